@@ -148,7 +148,8 @@ TEST_F(AeqLaunchTest, ToolEchoesTheChangeNoticeAndSavesItsStateWhenRackpilotEnds
 
     // A device change: a new hand-over file, then notice 35 with flags 1. The tool reads the
     // file before it answers, and answers with the notice's own bytes.
-    ASSERT_TRUE(Handover::WriteBinIni(Main().Tool, Folders().HandOverPath, kSlot, 5));
+    ASSERT_TRUE(Handover::WriteBinIni(Main().Tool, Folders().HandOverPath, kSlot, 5,
+                                      Main().Language.Table().Language));
     ASSERT_TRUE(QFile::exists(Folders().HandOverPath));
     const Handover::NoticeAnswer answer = Handover::NotifyTool(Main().Tool, kSlot, 1);
     ASSERT_TRUE(answer.Accepted);

@@ -27,6 +27,7 @@
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/handover.h"
+#include "rackpilot/link/tests/installedlanguage.h"
 #include "rackpilot/mainwin/toolbridge.h"
 #include "systemtests/handoverwriter.h"
 
@@ -166,6 +167,8 @@ class BridgeProgramTest : public ToolTest::ToolFolderTest {
 protected:
     // The main window's curve store, as the program hands it to the code under test.
     PlotCurves::CurveStore curves;
+    // rackpilot's language table, in English: the texts its bridge tells the user.
+    const LanguageTable::Table texts = InstalledLanguageTable();
     void SetUp() override {
         ToolFolderTest::SetUp();
         ASSERT_TRUE(QDir(home.path()).mkpath("AEQ/Tmp"));  // empty: no saved state
@@ -186,7 +189,7 @@ protected:
             e.Name = QStringLiteral("Amp1");
             DeviceSlots::SelChannel[kSlot] = kChannel;
             folders.HandOverPath = HandOver();
-            bridge = new ToolBridge(s, session, folders, curves, slotState);
+            bridge = new ToolBridge(s, session, folders, curves, slotState, texts);
             bridge->AuthorizeTool(kSlot, token);
         });
         TestSupport::MessageBoxes().Clear();
@@ -219,7 +222,7 @@ protected:
             mode = fifteenBands ? quint8(mode | 0x02) : quint8(mode & ~0x02);
             const char notice[6] = {char(kSlot), 0x46, 35, 0, 0, char(flags)};
             if (writeFile &&
-                !Handover::WriteBinIni(session, folders.HandOverPath, kSlot, kChannel)) {
+                !Handover::WriteBinIni(session, folders.HandOverPath, kSlot, kChannel, 0)) {
                 result = 0;
                 return;
             }
@@ -304,7 +307,7 @@ TEST_F(BridgeProgramTest, ACommandWithTheLastCounterIsDropped) {
     ASSERT_EQ(relay->ToolMessages(answer), 1);
 
     server->Run([this](BridgeServer&) {
-        ASSERT_TRUE(Handover::WriteBinIni(session, folders.HandOverPath, kSlot, kChannel));
+        ASSERT_TRUE(Handover::WriteBinIni(session, folders.HandOverPath, kSlot, kChannel, 0));
     });
     relay->ReplayLastCommand();
     ASSERT_TRUE(QTest::qWaitFor([this] { return relay->ReplaysSent() == 1; }, 5000));
@@ -355,7 +358,7 @@ TEST_F(BridgeProgramTest, ListenPageFollowsTheChannelAtTheTickAfterANotice) {
         server->Post([&](BridgeServer&) {
             DeviceTables::ProgramImages[kSlot][c.offset] = c.value;
             DeviceTables::DeviceTable[kSlot].Name = c.name;
-            result = Handover::WriteBinIni(session, folders.HandOverPath, kSlot, kChannel) &&
+            result = Handover::WriteBinIni(session, folders.HandOverPath, kSlot, kChannel, 0) &&
                      Handover::NotifyTool(session, kSlot, c.flags).Accepted;
         });
         ASSERT_TRUE(QTest::qWaitFor([&] { return result != -1; }, 5000));

@@ -9,7 +9,6 @@
 #include "eqwizard/shell/tests/handoverwriter.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/handover.h"
-#include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/toolsession.h"
 
 namespace RackpilotHandOver {
@@ -45,12 +44,10 @@ inline bool Write(const QString& path, const Device& d) {
     e.Link = d.Link;
     e.Address = d.Address;
     e.Name = d.Name;
-    LanguageTable::Language = d.Language;
     PortOnlyServer server(d.Port);
     ToolSession tool;
     tool.Server = &server;
-    const bool ok = Handover::WriteBinIni(tool, path, d.Slot, d.Channel);
-    LanguageTable::ResetState();
+    const bool ok = Handover::WriteBinIni(tool, path, d.Slot, d.Channel, d.Language);
     DeviceTables::ResetState();
     return ok;
 }

@@ -48,6 +48,7 @@
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/exchangeoutcome.h"
 #include "rackpilot/link/handover.h"
+#include "rackpilot/link/tests/installedlanguage.h"
 #include "rackpilot/mainwin/toolbridge.h"
 #include "systemtests/handoverwriter.h"
 #include "tools/ampsim/audiotap.h"
@@ -68,6 +69,8 @@ class MeasureProgramTest : public testing::Test {
 protected:
     // The main window's curve store, as the program hands it to the code under test.
     PlotCurves::CurveStore curves;
+    // rackpilot's language table, in English: the texts its bridge tells the user.
+    const LanguageTable::Table texts = InstalledLanguageTable();
     virtual void BeforeTool() {}
     // Runs before rackpilot reads the simulated amplifier.
     virtual void BeforeRackpilot() {}
@@ -142,7 +145,7 @@ protected:
             Grouping::GroupState groups;  // no groups: the amplifier joins none
             ASSERT_TRUE(DeviceSlots::ReadAllFromDevice(kSlot, groups));
             DeviceSlots::SelChannel[kSlot] = channel;
-            bridge = new ToolBridge(s, session, folders, curves, slotState);
+            bridge = new ToolBridge(s, session, folders, curves, slotState, texts);
             bridge->AuthorizeTool(kSlot, token);
         });
     }

@@ -10,6 +10,8 @@
 #include "eqwizard/app/statefilestore.h"
 #include "eqwizard/app/tests/toolfixture.h"
 #include "eqwizard/design/designpage.h"
+#include "eqwizard/engine/aeqengine.h"
+#include "eqwizard/engine/aeqiir.h"
 #include "eqwizard/listen/listencurves.h"
 #include "eqwizard/listen/listenplot.h"
 #include "eqwizard/plotengine/plotimages.h"
@@ -22,9 +24,7 @@
 #include "eqwizard/store/sessionstore.h"
 #include "eqwizard/store/verification.h"
 #include "eqwizard/verify/verifyplot.h"
-#include "eqwizard/engine/aeqengine.h"
-#include "eqwizard/engine/aeqiir.h"
-#include "rackpilot/link/languagetable.h"
+#include "rackpilot/link/tests/installedlanguage.h"
 #include "systemtests/measurefixture.h"
 
 namespace {
@@ -319,7 +319,7 @@ protected:
             Grouping::GroupState groups;  // no groups: the amplifier joins none
             ASSERT_TRUE(DeviceSlots::ReadAllFromDevice(kSlot, groups));
             session.BridgePort = port;
-            ASSERT_TRUE(Handover::WriteBinIni(session, handOver, kSlot, kChannel));
+            ASSERT_TRUE(Handover::WriteBinIni(session, handOver, kSlot, kChannel, 0));
         });
     }
     void SetImage() override {}  // the tool's copy is the amplifier's, from the hand-over file
@@ -442,7 +442,7 @@ TEST_F(VerifyProgramTest, AStoreWhoseLastAnswerIsLostTellsWhatTheAmplifierHolds)
     MeasureAndLoadCorrection();
     const int bands = int(ListenCurves::ListenUploadData(w.Listen).IirFreq.size());
     ASSERT_GT(bands, 0);
-    const QString notStored = LanguageTable::GetString(QStringLiteral("StrAeqCorrectionNotStored"));
+    const QString notStored = InstalledText(QStringLiteral("StrAeqCorrectionNotStored"));
     const QString failed = tool->Context().Language.GetLangText(QStringLiteral("StrUploadFailed"));
     const QString stored =
         tool->Context().Language.GetLangText(QStringLiteral("StrStoredBypassed")) + " IIR";

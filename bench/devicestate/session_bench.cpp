@@ -54,7 +54,7 @@ bool WriteSession() {
         DeviceSlots::InitNewDevice(slot);
     }
     const bool saved =
-        DeviceSlots::SaveSession(started.Paths.AppPath, Grouping::GroupState{}, QString())
+        DeviceSlots::SaveSession(started.Paths.AppPath, Grouping::GroupState{}, QString(), 0)
             .isEmpty();
     // Back to a program that has not started yet.
     DeviceTables::DeviceTable.fill(DeviceEntry{});

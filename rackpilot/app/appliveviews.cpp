@@ -57,7 +57,8 @@ qint16 AppLiveViews::AeqDevice() { return m_main.Tool.AeqDevice; }
 qint16 AppLiveViews::AeqChannel() { return m_main.Tool.AeqChannel; }
 
 void AppLiveViews::WriteBinIni(qint16 device, qint16 channel) {
-    if (!Handover::WriteBinIni(m_main.Tool, m_main.Folders().HandOverPath, device, channel))
+    if (!Handover::WriteBinIni(m_main.Tool, m_main.Folders().HandOverPath, device, channel,
+                               m_main.Language.Table().Language))
         qWarning("rackpilot: slot %d: the hand-over file could not be written", int(device));
 }
 

@@ -100,9 +100,8 @@ RackpilotApp::RackpilotApp()
     m_screenGuard = std::make_unique<Platform::ScreenGuard>();
     qApp->installEventFilter(m_screenGuard.get());
     // A save asks before it replaces a file, in the language shown.
-    Platform::SetReplaceQuestion([](const QString& fileName) {
-        return fileName + QStringLiteral("\r\n") +
-               LanguageTable::GetString(QStringLiteral("StrReplaceFile"));
+    Platform::SetReplaceQuestion([&table = m_main->Language.Texts.Table](const QString& fileName) {
+        return fileName + QStringLiteral("\r\n") + table.Text("StrReplaceFile");
     });
     FirmwareLoaders = [] { return std::make_unique<Platform::UnavailableFirmwareLoader>(); };
     m_edit = std::make_unique<EditWindowHost>(m_main->Shared(), m_main->Slots(), m_folders,
@@ -161,7 +160,8 @@ void RackpilotApp::OnLoaded() {
     InstallMainActions(*m_main);
     if (m_main->Server)
         m_bridge = std::make_unique<ToolBridge>(*m_main->Server, m_main->Tool, m_folders,
-                                                m_main->Curves, m_main->Slots());
+                                                m_main->Curves, m_main->Slots(),
+                                                m_main->Language.Table());
     WireTool();
 }
 
@@ -172,7 +172,8 @@ void RackpilotApp::WireMainWindow() {
     AnnounceServices announce;
     announce.InitNewDevice = [](qint16 slot) { DeviceSlots::InitNewDevice(slot); };
     announce.AeqConnected = [&w] { return w.Tool.AeqConnected == -1; };
-    const DiscoveryControl discovery = MakeDiscovery(w, w.Shared(), w.Discovery, announce);
+    const DiscoveryControl discovery =
+        MakeDiscovery(w, w.Shared(), w.Discovery, w.Language.Table(), announce);
 
     DeviceSlots::CurveStore = PlotCurves::StoreHooks(w.Curves);
 
@@ -187,11 +188,11 @@ void RackpilotApp::WireMainWindow() {
         AddDeviceDialog::PopupItemSelected(i);
     };
     s.ShowConnectDialog = [&w](qint16 slot) {
-        ConnectDialog dialog(w.Discovery, w.Groups, w.Curves, slot, &w);
+        ConnectDialog dialog(w.Discovery, w.Groups, w.Curves, slot, w.Language.Table(), &w);
         dialog.exec();
     };
     s.ShowChangeIpDialog = [&w](qint16 slot) {
-        ConnectionModeDialog dialog(slot, w.Groups, &w);
+        ConnectionModeDialog dialog(slot, w.Groups, w.Language.Table(), &w);
         dialog.exec();
     };
     s.SendMute = [](qint16 slot, qint16 channel) { BlockCommands::SendMute(slot, channel); };
@@ -245,7 +246,7 @@ void RackpilotApp::WireDialogs() {
         DeviceSlots::RefreshTileStatus(slot);
     };
     d.ShowSearchDialog = [this, &w]() -> std::optional<DeviceTables::SearchResults> {
-        SearchDialog dialog(m_searchRange, &w);
+        SearchDialog dialog(m_searchRange, w.Language.Table(), &w);
         dialog.exec();
         if (!dialog.Searched()) return std::nullopt;
         return dialog.Results();
@@ -288,13 +289,13 @@ void RackpilotApp::WirePrograms() {
         return {true, dialog.Choice()};
     };
     d.ShowProgramPasswordDialog = [&w] {
-        ProgramPasswordDialog dialog(w.Slots().CurrentDevice, &w);
+        ProgramPasswordDialog dialog(w.Slots().CurrentDevice, w.Language.Table(), &w);
         dialog.exec();
     };
-    d.SaveProgramFile = [this](qint16 dev,
-                               const std::optional<MainWindowState::ExportChoice>& choice) {
+    d.SaveProgramFile = [this, &w](qint16 dev,
+                                   const std::optional<MainWindowState::ExportChoice>& choice) {
         const BusyScope busy;
-        return BlockCommands::SaveProgramFile(m_folders.AppPath, dev, choice);
+        return BlockCommands::SaveProgramFile(m_folders.AppPath, dev, choice, w.Language.Table());
     };
     d.LoadProgramFile = [this, &w](qint16 dev) {
         const BusyScope busy;
@@ -306,26 +307,27 @@ void RackpilotApp::WirePrograms() {
     // Channel presets and PEQ/target files of the edit window's channel; its buttons hold the
     // link busy around them.
     auto& f = BlockCommands::ChannelFiles;
-    f.SaveChannelPreset = [this](qint16 dev, qint16 ch) {
-        return ChannelPresets::SaveChannelPreset(m_folders.AppPath, dev, ch);
+    f.SaveChannelPreset = [this, &w](qint16 dev, qint16 ch) {
+        return ChannelPresets::SaveChannelPreset(m_folders.AppPath, dev, ch, w.Language.Table());
     };
     f.LoadChannelPreset = [this, &w](qint16 dev, qint16 ch) {
         return ChannelPresets::LoadChannelPreset(w.Curves, m_folders.AppPath, dev, ch,
                                                  *m_editLiveViews);
     };
-    f.SavePeqFile = [this](qint16 dev, qint16 ch, qint16 kind) {
-        return BlockCommands::SavePeqFile(m_folders.AppPath, dev, ch, kind);
+    f.SavePeqFile = [this, &w](qint16 dev, qint16 ch, qint16 kind) {
+        return BlockCommands::SavePeqFile(m_folders.AppPath, dev, ch, kind, w.Language.Table());
     };
     f.LoadPeqFile = [this, &w](qint16 dev, qint16 ch, qint16 kind) {
-        return BlockCommands::LoadPeqFile(w.Curves, m_folders.AppPath, dev, ch, kind);
+        return BlockCommands::LoadPeqFile(w.Curves, m_folders.AppPath, dev, ch, kind,
+                                          w.Language.Table());
     };
     d.ChooseBackupFile = [this, &w](qint16) {
-        return DeviceSlots::SaveBackup(w.Shared().Backup, m_folders.AppPath);
+        return DeviceSlots::SaveBackup(w.Shared().Backup, m_folders.AppPath, w.Language.Table());
     };
     d.ShowBackupDialog = [&w](qint16 dev) {
         if (!DeviceTables::IsValidSlot(dev)) return;
         const BusyScope busy;
-        BackupDialog dialog(dev, w.Shared().Backup, &w);
+        BackupDialog dialog(dev, w.Shared().Backup, w.Language.Table(), &w);
         dialog.exec();
     };
     d.ShowRestoreDialog = [this, &w](qint16 dev) {
@@ -428,7 +430,7 @@ void RackpilotApp::WireEditWindow() {
         QWidget* parent = host.IsOpen() ? static_cast<QWidget*>(&host.Window()) : m_main.get();
         DeviceLink::Busy = -1;
         {
-            PasswordDialog dialog(device, qint16(mode), parent);
+            PasswordDialog dialog(device, qint16(mode), m_main->Language.Table(), parent);
             // Below the toolbar, at the button that opened it.
             const int button = mode == 0    ? EditToolbar::UiLock
                                : mode == 1  ? EditToolbar::Login
@@ -447,7 +449,7 @@ void RackpilotApp::WireEditWindow() {
         DeviceLink::Busy = -1;
         {
             const ExchangeOutcome::Quiet quiet;
-            FwUpdateDemo window(device, FirmwareLoaders(), parent);
+            FwUpdateDemo window(device, FirmwareLoaders(), m_main->Language.Table(), parent);
             window.exec();
         }
         DeviceLink::Busy = 0;
@@ -456,7 +458,7 @@ void RackpilotApp::WireEditWindow() {
         QWidget* parent = host.IsOpen() ? static_cast<QWidget*>(&host.Window()) : m_main.get();
         DeviceLink::Busy = -1;
         {
-            AboutDialog dialog(device, parent);
+            AboutDialog dialog(device, m_main->Language.Table(), parent);
             dialog.exec();
         }
         DeviceLink::Busy = 0;

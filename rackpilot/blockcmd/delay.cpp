@@ -7,6 +7,7 @@
 #include "rackpilot/blockcmd/blockpattern.h"
 #include "rackpilot/link/bitbytes.h"
 #include "rackpilot/link/devicelink.h"
+#include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/languagetable.h"
 
@@ -55,9 +56,9 @@ qint16 SendOutputDelay(qint16 device, qint16 channel) {
 bool ShowDelayControls(qint16 device, qint16 channel, const Delay& d) {
     const std::optional<qint16> whole = Platform::ToInt16(d.Whole);
     if (!whole) {
-        Platform::MsgBox(LanguageTable::GetString(QStringLiteral("StrWrongValue")),
-                         Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
-                         LanguageTable::GetString(QStringLiteral("StrDELAY")));
+        const LanguageTable::Table& table = DeviceSlots::ShownTable();
+        Platform::MsgBox(table.Text("StrWrongValue"), Platform::MsgButtons::Ok,
+                         Platform::MsgIcon::Exclamation, table.Text("StrDELAY"));
         return false;
     }
     OnWindow([&](EditViews& v) {
@@ -149,10 +150,10 @@ void UpdateLatencyAlignment(qint16 device) {
     // so once per change and not at every call.
     for (int o = 0; o < kOutputs; ++o) {
         if (alignment[o] <= kMaxAlignment || !store[o]) continue;
-        Platform::MsgBox(
-            LanguageTable::GetString(QStringLiteral("StrMsgAlignDelay")) + QStringLiteral(" 19 ms"),
-            Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
-            LanguageTable::GetString(QStringLiteral("StrLantencyLinkLC")));
+        const LanguageTable::Table& table = DeviceSlots::ShownTable();
+        Platform::MsgBox(table.Text("StrMsgAlignDelay") + QStringLiteral(" 19 ms"),
+                         Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
+                         table.Text("StrLantencyLinkLC"));
     }
     for (int o = 0; o < kOutputs; ++o) {
         if (store[o]) {

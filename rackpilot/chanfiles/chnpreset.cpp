@@ -20,7 +20,7 @@
 #include "rackpilot/link/devicememory.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
-#include "rackpilot/link/languagetable.h"
+#include "rackpilot/link/languagetexts.h"
 #include "rackpilot/link/lockrules.h"
 #include "rackpilot/link/projectslot.h"
 #include "rackpilot/mainwin/liveviews.h"
@@ -134,14 +134,12 @@ void CopyFields(std::span<const ChannelField> fields, const DeviceTables::Progra
     }
 }
 
-QString S(const char* key) { return LanguageTable::GetString(QLatin1String(key)); }
-
 void Warn(const QString& text, const QString& title) {
     Platform::MsgBox(text, Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation, title);
 }
 
-bool RefuseLoad(const QString& text) {
-    Warn(text, S("StrCantloadFile"));
+bool RefuseLoad(const QString& text, const LanguageTable::Table& table) {
+    Warn(text, table.Text("StrCantloadFile"));
     return false;
 }
 
@@ -284,14 +282,16 @@ bool ApplyOutputChannelPreset(PlotCurves::CurveStore& curves,
     return true;
 }
 
-bool SaveChannelPreset(const QString& userFolder, qint16 d, qint16 channel) {
+bool SaveChannelPreset(const QString& userFolder, qint16 d, qint16 channel,
+                       const LanguageTable::Table& table) {
     if (!DeviceTables::IsValidSlot(d) || channel < 0 || channel > 7) return false;
+    const LanguageTable::TextOf S{table};
     // As for a program file: only an administrator who may edit the program takes a locked one.
     if (LockRules::IsLockedAny(d, kExportLock) == 1 && LockRules::IsAdminEditAllowed(d) == 0) {
         Warn(S("StrThecurrentprogramcantbeexported"), S("strSavelc"));
         return false;
     }
-    const auto chosen = Programs::RunFileStep(userFolder, PresetRequest(true, channel));
+    const auto chosen = Programs::RunFileStep(userFolder, PresetRequest(true, channel), table);
     if (!chosen) return false;
     const auto bytes = EncodeChannelPresetFile(DeviceTables::DeviceTable[d].ModelCode, channel,
                                                BuildChannelPresetBlock(d, channel));
@@ -332,14 +332,16 @@ bool ApplyChannelPreset(PlotCurves::CurveStore& curves, const DeviceTables::Prog
 bool LoadChannelPreset(PlotCurves::CurveStore& curves, const QString& userFolder, qint16 d,
                        qint16 t, AutoUpdates::LiveViews& views) {
     if (!DeviceTables::IsValidSlot(d) || t < 0 || t > 7) return false;
-    const auto chosen = Programs::RunFileStep(userFolder, PresetRequest(false, t));
+    const LanguageTable::Table& table = views.Texts().Table;
+    const LanguageTable::TextOf S{table};
+    const auto chosen = Programs::RunFileStep(userFolder, PresetRequest(false, t), table);
     if (!chosen) return false;
 
     // A name typed for a file that is not there reads as an empty file; nothing is created or
     // deleted.
     const QFileInfo info(chosen->Path);
     if (!info.exists() || info.size() == 0 || info.size() > kMaxChannelPresetFileSize)
-        return RefuseLoad(S("StrWrongFileFormat"));
+        return RefuseLoad(S("StrWrongFileFormat"), table);
     // Kind, model and side come from the head; the rest is read only for a preset this channel
     // takes.
     const qint16 model = DeviceTables::DeviceTable[d].ModelCode;
@@ -353,16 +355,18 @@ bool LoadChannelPreset(PlotCurves::CurveStore& curves, const QString& userFolder
                                            header->Model == model && sideFits(header->Channel);
                                 });
     if (!header || header->Tag != kChannelPresetTag || header->Model != model)
-        return RefuseLoad(S("StrWrongFileFormat"));
+        return RefuseLoad(S("StrWrongFileFormat"), table);
     const qint16 s = header->Channel;
     if (s >= 0 && s <= 3 && t > 3)
         return RefuseLoad(
-            QStringLiteral("The input channel preset can't be loaded to the output channel"));
+            QStringLiteral("The input channel preset can't be loaded to the output channel"),
+            table);
     if (s >= 4 && s <= 7 && t < 4)
         return RefuseLoad(
-            QStringLiteral("The output channel preset can't be loaded to the input channel"));
+            QStringLiteral("The output channel preset can't be loaded to the input channel"),
+            table);
     const auto block = bytes && sideFits(s) ? DecodeChannelPresetBlock(*bytes) : std::nullopt;
-    if (!block) return RefuseLoad(S("StrWrongFileFormat"));
+    if (!block) return RefuseLoad(S("StrWrongFileFormat"), table);
 
     DeviceTables::ProgramImage stored{};
     DeviceTables::UnpackProgram(
@@ -373,14 +377,14 @@ bool LoadChannelPreset(PlotCurves::CurveStore& curves, const QString& userFolder
     // shows them; the other channels' bytes of the block are never applied.
     if (BlockRanges::BringProgramIntoRange(stored, DeviceTables::DeviceTable[d].ModelCode, s)
             .Refused)
-        return RefuseLoad(S("StrFileValueNotShown"));
+        return RefuseLoad(S("StrFileValueNotShown"), table);
 
     bool done = false;
     {
         const WaitCursor wait;
         done = ApplyChannelPreset(curves, stored, FileBlockTaps(*block), d, s, t, views);
     }
-    if (!done) return RefuseLoad(S("StrChannelPresetNotLoaded"));
+    if (!done) return RefuseLoad(S("StrChannelPresetNotLoaded"), table);
     QString title = chosen->Title;
     while (title.startsWith(QLatin1Char(' '))) title.remove(0, 1);
     Programs::SetProgramTitle(d, QStringLiteral(" - ") + title, views);

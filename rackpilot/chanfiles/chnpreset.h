@@ -15,6 +15,7 @@
 
 #include "common/device/programimage.h"
 #include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/languagetable.h"
 
 namespace AutoUpdates {
 class LiveViews;
@@ -65,13 +66,15 @@ bool ApplyOutputChannelPreset(PlotCurves::CurveStore& curves,
 
 // Asks for a file (under userFolder) and writes the channel's preset into it. Refused, with a
 // message, while the program's export lock holds for the user. Sends nothing. False when cancelled
-// or refused or not written (the user is told why, apart from a cancel).
-bool SaveChannelPreset(const QString& userFolder, qint16 device, qint16 channel);
+// or refused or not written (the user is told why in table's language, apart from a cancel).
+bool SaveChannelPreset(const QString& userFolder, qint16 device, qint16 channel,
+                       const LanguageTable::Table& table);
 // Asks for a preset file of the channel's side and applies it to the channel: for an output its
 // taps, then the program block and the commit; then the views refreshed with sending held off
 // and the file's title in the edit window's caption. Stops at the first step the device does
 // not take and says so; the image keeps only what the device took. False when cancelled,
-// refused or failed. curves: the main window's, kept up to date with the channel.
+// refused or failed. curves: the main window's, kept up to date with the channel. The user is
+// told things in the language of views' texts.
 bool LoadChannelPreset(PlotCurves::CurveStore& curves, const QString& userFolder, qint16 device,
                        qint16 channel, AutoUpdates::LiveViews& views);
 

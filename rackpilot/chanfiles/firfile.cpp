@@ -50,9 +50,8 @@ bool IsListLayout(FirTextLayout layout) {
     return layout == FirTextLayout::SemicolonList || layout == FirTextLayout::CommaList;
 }
 
-QString Text(const char* key) { return LanguageTable::GetString(QString::fromLatin1(key)); }
-
 void TellLoad(FirFileError e, const LanguageTexts& texts) {
+    const LanguageTable::TextOf Text{texts.Table};
     QString text;
     switch (e) {
         case FirFileError::None: return;
@@ -186,6 +185,7 @@ std::optional<std::vector<quint8>> EncodeFirFile(std::span<const qint32> taps, b
 std::optional<LoadedFir> LoadFirFile(const QString& userFolder, qint16 device, qint16 channel,
                                      qint16& filterIndex, const LanguageTexts& texts) {
     if (!DeviceTables::IsValidSlot(device)) return std::nullopt;
+    const LanguageTable::TextOf Text{texts.Table};
     static const char* const kFilters[3] = {"FIR (*.txt)", "FIR (*.csv)", "FIR (*.saf)"};
     const int first = std::clamp<int>(filterIndex, 1, 3) - 1;
     QStringList filters;
@@ -199,7 +199,8 @@ std::optional<LoadedFir> LoadFirFile(const QString& userFolder, qint16 device, q
         return std::nullopt;
     }
     const QString title = QFileInfo(path).fileName();
-    if (title.size() < 4 || !CheckFileNameChars(CheckedName(title), false)) return std::nullopt;
+    if (title.size() < 4 || !CheckFileNameChars(CheckedName(title), false, texts.Table))
+        return std::nullopt;
     const QString ext = path.right(3).toUpper();
     // Refused by size before anything is read: no FIR file of ours is larger.
     const qint64 size = QFileInfo(path).size();
@@ -249,13 +250,15 @@ std::optional<LoadedFir> LoadFirFile(const QString& userFolder, qint16 device, q
     return LoadedFir{std::move(read.Coefficients), title};
 }
 
-void SaveFirFile(const QString& userFolder, qint16 device, qint16 channel) {
+void SaveFirFile(const QString& userFolder, qint16 device, qint16 channel,
+                 const LanguageTable::Table& table) {
     if (!DeviceTables::IsValidSlot(device)) return;
+    const LanguageTable::TextOf Text{table};
     const QString path = Platform::GetSaveFileName(
         Text("strSavelc"), userFolder + QStringLiteral("/FIR"), QStringLiteral("FIR (*.saf)"));
     if (path.isEmpty()) return;
     const QString title = QFileInfo(path).fileName();
-    if (title.size() < 4 || !CheckFileNameChars(CheckedName(title), true)) return;
+    if (title.size() < 4 || !CheckFileNameChars(CheckedName(title), true, table)) return;
     if (channel < 4 || channel > 7) {
         TellSave("Can't save file, wrong number of Taps");
         return;

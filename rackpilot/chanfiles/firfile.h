@@ -14,6 +14,8 @@
 #include <span>
 #include <vector>
 
+#include "rackpilot/link/languagetable.h"
+
 struct LanguageTexts;
 
 namespace BlockCommands {
@@ -73,7 +75,8 @@ struct LoadedFir {
 std::optional<LoadedFir> LoadFirFile(const QString& userFolder, qint16 device, qint16 channel,
                                      qint16& filterIndex, const LanguageTexts& texts);
 // Asks for a .saf file (in userFolder's FIR) and writes the output's taps (tap count of image
-// 416/420 + o) to it.
-void SaveFirFile(const QString& userFolder, qint16 device, qint16 channel);
+// 416/420 + o) to it; the dialog's title and a refused name are in table's language.
+void SaveFirFile(const QString& userFolder, qint16 device, qint16 channel,
+                 const LanguageTable::Table& table);
 
 }  // namespace BlockCommands

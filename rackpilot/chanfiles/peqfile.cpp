@@ -36,11 +36,9 @@ constexpr int kInputTables[5] = {PF::kInPeqType, PF::kInPeqFreqHigh, PF::kInPeqF
 constexpr int kOutputTables[5] = {PF::kOutPeqType, PF::kOutPeqFreqHigh, PF::kOutPeqFreqLow,
                                   PF::kOutPeqQ, PF::kOutPeqGain};
 
-QString S(const char* key) { return LanguageTable::GetString(QLatin1String(key)); }
-
-void Warn(const char* textKey) {
-    Platform::MsgBox(S(textKey), Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
-                     S("StrCantloadFile"));
+void Warn(const char* textKey, const LanguageTable::Table& table) {
+    Platform::MsgBox(table.Text(textKey), Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
+                     table.Text("StrCantloadFile"));
 }
 
 Programs::FileStepRequest PeqRequest(bool save, qint16 kind) {
@@ -102,7 +100,8 @@ bool ApplyBand(PlotCurves::CurveStore& curves, qint16 d, qint16 ch, int band, Pe
 
 enum class BandLoad { Done, Refused, LinkFailed };
 
-Platform::MsgResult AskBandCount(int n, int c, bool more) {
+Platform::MsgResult AskBandCount(int n, int c, bool more, const LanguageTable::Table& table) {
+    const LanguageTable::TextOf S{table};
     const QString crlf = QStringLiteral("\r\n");
     const QString bands = QStringLiteral(" ") + S("StrMsgLoadPEQ_1");
     QString text = S("StrMsgLoadPEQ_0") + QStringLiteral(" ") + QString::number(n) + bands + crlf +
@@ -120,14 +119,15 @@ Platform::MsgResult AskBandCount(int n, int c, bool more) {
 
 // Input or output PEQ: false when the user declined the more-bands question (nothing changed).
 BandLoad LoadPeqBands(PlotCurves::CurveStore& curves, qint16 d, qint16 ch,
-                      const PeqFileContents& file, int n) {
+                      const PeqFileContents& file, int n, const LanguageTable::Table& table) {
     const int c = file.Count;
     if (c > n) {
         const bool used = std::any_of(file.Bands.begin() + n, file.Bands.end(), InUse);
-        if (used && AskBandCount(n, c, true) != Platform::MsgResult::Yes) return BandLoad::Refused;
+        if (used && AskBandCount(n, c, true, table) != Platform::MsgResult::Yes)
+            return BandLoad::Refused;
     }
     bool pad = false;
-    if (c < n) pad = AskBandCount(n, c, false) == Platform::MsgResult::Yes;
+    if (c < n) pad = AskBandCount(n, c, false, table) == Platform::MsgResult::Yes;
     for (int b = 0; b < std::min(c, n); ++b)
         if (!ApplyBand(curves, d, ch, b, file.Bands[std::size_t(b)])) return BandLoad::LinkFailed;
     if (pad) {
@@ -156,17 +156,17 @@ BandLoad LoadPeqBands(PlotCurves::CurveStore& curves, qint16 d, qint16 ch,
 // Target bands of an output: false, with a message and nothing changed, for a count above 7 or
 // a band type the target section does not take.
 BandLoad LoadTargetBands(PlotCurves::CurveStore& curves, qint16 d, qint16 ch,
-                         const PeqFileContents& file) {
+                         const PeqFileContents& file, const LanguageTable::Table& table) {
     const int c = file.Count;
     if (c > kTargetBands) {
-        Warn("StrWrongdatamismatchnumberoffilters");
+        Warn("StrWrongdatamismatchnumberoffilters", table);
         return BandLoad::Refused;
     }
     for (int n = 0; n < c; ++n) {
         const quint8 type = file.Bands[std::size_t(n)][0];
         if (std::find(std::begin(kTargetTypes), std::end(kTargetTypes), type) ==
             std::end(kTargetTypes)) {
-            Warn("StrWrongdatamismatchtypeoffilters");
+            Warn("StrWrongdatamismatchtypeoffilters", table);
             return BandLoad::Refused;
         }
     }
@@ -264,12 +264,13 @@ std::optional<PeqFileContents> DecodePeqFile(std::span<const quint8> bytes) {
     return f;
 }
 
-bool SavePeqFile(const QString& userFolder, qint16 d, qint16 ch, qint16 kind) {
+bool SavePeqFile(const QString& userFolder, qint16 d, qint16 ch, qint16 kind,
+                 const LanguageTable::Table& table) {
     if (!DeviceTables::IsValidSlot(d)) return false;
     if (!(kind == InputPeq && IsInput(ch)) &&
         !((kind == OutputPeq || kind == TargetPeq) && IsOutput(ch)))
         return false;
-    const auto chosen = Programs::RunFileStep(userFolder, PeqRequest(true, kind));
+    const auto chosen = Programs::RunFileStep(userFolder, PeqRequest(true, kind), table);
     if (!chosen) return false;
 
     const DeviceTables::ProgramImage& image = DeviceTables::ProgramImages[d];
@@ -289,17 +290,18 @@ bool SavePeqFile(const QString& userFolder, qint16 d, qint16 ch, qint16 kind) {
                                      BitBytes::GetBit(ch, image[PF::kEqToolFlags]),
                                      quint8(BitBytes::GetBit(e, image[bypassByte])), bands);
     if (!Platform::SaveWholeFile(chosen->Path, bytes)) {
-        Platform::MsgBox(S("StrFileNotSaved") + QStringLiteral("\r\n") + chosen->Path,
-                         Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation, S("strSavelc"));
+        Platform::MsgBox(table.Text("StrFileNotSaved") + QStringLiteral("\r\n") + chosen->Path,
+                         Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
+                         table.Text("strSavelc"));
         return false;
     }
     return true;
 }
 
 bool LoadPeqFile(PlotCurves::CurveStore& curves, const QString& userFolder, qint16 d, qint16 ch,
-                 qint16 kind) {
+                 qint16 kind, const LanguageTable::Table& table) {
     if (!DeviceTables::IsValidSlot(d) || ch < 0 || ch > 7) return false;
-    const auto chosen = Programs::RunFileStep(userFolder, PeqRequest(false, kind));
+    const auto chosen = Programs::RunFileStep(userFolder, PeqRequest(false, kind), table);
     if (!chosen) return false;
 
     // A name typed for a file that is not there reads as an empty file; nothing is created or
@@ -312,7 +314,7 @@ bool LoadPeqFile(PlotCurves::CurveStore& curves, const QString& userFolder, qint
         [tag, size](std::span<const quint8> head) { return PeqFileHeadTag(head, size) == tag; });
     const auto file = bytes ? DecodePeqFile(*bytes) : std::nullopt;
     if (!file || file->Tag != tag) {
-        Warn("StrWrongFileFormat");
+        Warn("StrWrongFileFormat", table);
         return false;
     }
     if (file->Count < 1) return false;
@@ -320,11 +322,11 @@ bool LoadPeqFile(PlotCurves::CurveStore& curves, const QString& userFolder, qint
     BandLoad load = BandLoad::Done;
     bool refresh = true;
     if (kind == InputPeq && IsInput(ch))
-        load = LoadPeqBands(curves, d, ch, *file, PF::kInPeqBands);
+        load = LoadPeqBands(curves, d, ch, *file, PF::kInPeqBands, table);
     else if (kind == OutputPeq && IsOutput(ch))
-        load = LoadPeqBands(curves, d, ch, *file, OutputBandCount(d, ch));
+        load = LoadPeqBands(curves, d, ch, *file, OutputBandCount(d, ch), table);
     else if (kind == TargetPeq && IsOutput(ch))
-        load = LoadTargetBands(curves, d, ch, *file);
+        load = LoadTargetBands(curves, d, ch, *file, table);
     else
         refresh = false;
     if (load == BandLoad::Refused) return false;
@@ -336,7 +338,7 @@ bool LoadPeqFile(PlotCurves::CurveStore& curves, const QString& userFolder, qint
         RefreshAfterLoad(
             curves, d, ch,
             quint8(BitBytes::GetBit(Entry(ch), DeviceTables::ProgramImages[d][bypassByte])));
-        Warn("StrPeqFileNotLoaded");
+        Warn("StrPeqFileNotLoaded", table);
         return false;
     }
     if (refresh) RefreshAfterLoad(curves, d, ch, file->Bypass);

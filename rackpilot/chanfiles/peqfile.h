@@ -11,6 +11,8 @@
 #include <span>
 #include <vector>
 
+#include "rackpilot/link/languagetable.h"
+
 namespace PlotCurves {
 class CurveStore;
 }
@@ -46,15 +48,17 @@ std::optional<PeqFileContents> DecodePeqFile(std::span<const quint8> bytes);
 
 // Asks for a file (under userFolder) and writes the channel's set of the kind (input PEQ of an
 // input, output PEQ or target bands of an output) into it. Sends nothing. False when cancelled,
-// when the kind does not fit the channel, or when not written (the user is told).
-bool SavePeqFile(const QString& userFolder, qint16 device, qint16 channel, qint16 kind);
+// when the kind does not fit the channel, or when not written (the user is told, in table's
+// language).
+bool SavePeqFile(const QString& userFolder, qint16 device, qint16 channel, qint16 kind,
+                 const LanguageTable::Table& table);
 // Asks for a file and loads it into the channel: a PEQ file into an input (12 bands) or an
 // output (22 bands, or 15 in EQ mode 1), asking when the band counts differ; a target file into
 // the target bands 15..21 of an output after its count and band types are checked. Each band and
 // the bypass bit are sent as they are written, the editor and plot refreshed, then the file's
 // AEQ flag is set in the image. Every refusal comes before the first change. curves: the main
-// window's, where the bands' curves are kept.
+// window's, where the bands' curves are kept. Questions and refusals are in table's language.
 bool LoadPeqFile(PlotCurves::CurveStore& curves, const QString& userFolder, qint16 device,
-                 qint16 channel, qint16 kind);
+                 qint16 channel, qint16 kind, const LanguageTable::Table& table);
 
 }  // namespace BlockCommands

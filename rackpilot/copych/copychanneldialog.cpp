@@ -26,8 +26,6 @@ constexpr int kHideAllOutputs = 15;  // bit of the device's locked-function word
 constexpr int kOutputOffset = 4;     // outputs are channels 4..7 towards the copy
 constexpr qint16 kBusyPointer = 11, kHandPointer = 99;
 
-QString S(const char* key) { return LanguageTable::GetString(QLatin1String(key)); }
-
 QString Letter(std::size_t i) {
     const std::string_view v = ChannelMarks::ChannelLetters[i];
     return QString::fromLatin1(v.data(), qsizetype(v.size()));
@@ -87,6 +85,7 @@ CopyChannelDialog::CopyChannelDialog(qint16 device, AutoUpdates::LiveViews& view
 }
 
 void CopyChannelDialog::Form_Load() {
+    const LanguageTable::TextOf S{m_texts.Table};
     InputBlockCaptions = {S("StrGAIN"), m_texts.Mute,           m_texts.Polarity,
                           S("StrGATE"), S("StrLOUDNESSFILTER"), m_texts.Equalizer};
     OutputBlockCaptions = {S("StrGAIN"),        m_texts.Mute,         m_texts.Polarity,
@@ -144,6 +143,7 @@ QString CopyChannelDialog::ChannelCaption(qint16 i) const {
 }
 
 void CopyChannelDialog::ShowSide(qint16 side) {
+    const LanguageTable::TextOf S{m_texts.Table};
     Side = side;
     BtnInOut[0]->eStatus(side == 0 ? 1 : 0, S("StrINPUT"));
     BtnInOut[1]->eStatus(side == 1 ? 1 : 0, S("StrOUTPUT"));
@@ -199,6 +199,7 @@ void CopyChannelDialog::ShowBlock(qint16 n) {
 }
 
 void CopyChannelDialog::BtnInOut_Click(qint16 n) {
+    const LanguageTable::TextOf S{m_texts.Table};
     const DeviceTables::SettingsBlock& s = DeviceTables::DeviceSettings[m_device];
     if (n == 1 &&
         BitBytes::GetBit32(kHideAllOutputs, 0, 0, s[SF::kLockedFunctions],
@@ -246,8 +247,9 @@ void CopyChannelDialog::CheckLockedParam(qint16 device, qint16 channel) {
 }
 
 void CopyChannelDialog::CopySequence() {
+    const LanguageTable::TextOf S{m_texts.Table};
     const int blocks = Side == 0 ? 6 : 9;
-    const auto refuse = [](const QString& text) {
+    const auto refuse = [&S](const QString& text) {
         Platform::MsgBox(text, Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
                          S("StrCantCopy"));
     };

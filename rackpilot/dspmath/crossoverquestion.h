@@ -3,10 +3,12 @@
 // the program restarts).
 #pragma once
 #include "common/widgets/askagaindialog.h"
+#include "rackpilot/link/languagetable.h"
 
 class CrossoverQuestion : public AskAgainDialog {
     Q_OBJECT
 public:
-    // Captions from the language table; the check box shows and sets warningNoShow.
-    explicit CrossoverQuestion(qint16& warningNoShow, QWidget* parent = nullptr);
+    // Captions from table; the check box shows and sets warningNoShow.
+    CrossoverQuestion(qint16& warningNoShow, const LanguageTable::Table& table,
+                      QWidget* parent = nullptr);
 };

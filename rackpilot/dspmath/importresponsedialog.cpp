@@ -35,14 +35,16 @@ QRect TwipsRect(int left, int top, int width, int height) {
                  Platform::TwipsToPx(height));
 }
 
-QString Text(const char* key) { return LanguageTable::GetString(QString::fromLatin1(key)); }
-
 }  // namespace
 
 ImportResponseDialog::ImportResponseDialog(PlotCurves::CurveStore& curves, DialogChoices& choices,
                                            const QString& userFolder, qint16 device,
-                                           QWidget* parent)
-    : QDialog(parent), m_curves(curves), m_choices(choices), m_userFolder(userFolder) {
+                                           const LanguageTable::Table& table, QWidget* parent)
+    : QDialog(parent),
+      m_curves(curves),
+      m_choices(choices),
+      m_userFolder(userFolder),
+      m_text{table} {
     setModal(true);
     // Taller than small screens: the dialog scrolls there.
     QWidget* body = Platform::ScrollingBody(
@@ -50,7 +52,7 @@ ImportResponseDialog::ImportResponseDialog(PlotCurves::CurveStore& curves, Dialo
 
     // The load button names what it does; the dialog opens with the keyboard on it.
     ImageBtn = new QToolButton(body);
-    ImageBtn->setText(Text("StrOPEN"));
+    ImageBtn->setText(m_text("StrOPEN"));
     ImageBtn->setToolTip(QStringLiteral("Load External IR"));
     ImageBtn->setGeometry(TwipsRect(kPictureLeft, 150, 1000, 420));  // ends above the caption
     ImageBtn->setFocus();
@@ -105,13 +107,13 @@ ImportResponseDialog::ImportResponseDialog(PlotCurves::CurveStore& curves, Dialo
     const bool attached = m_device >= 0 && m_device < DeviceTables::kSlotCount && m_channel >= 0 &&
                           m_channel < 8 &&
                           DeviceTables::ChannelIrRecords[m_device].Loaded[m_channel] == 1;
-    setWindowTitle(attached ? Text("StrExternalIR") + QStringLiteral(": ") +
+    setWindowTitle(attached ? m_text("StrExternalIR") + QStringLiteral(": ") +
                                   DeviceTables::ChannelIrRecords[m_device].Names[m_channel]
-                            : Text("StrExternalIR"));
-    SmoothingCaption->setText(Text("StrSMOOTHING"));
-    PreviewCaptions[0]->setText(Text("StrMAGNITUDE"));
-    PreviewCaptions[1]->setText(Text("StrPHASE"));
-    LabelCursor->setText(Text("StrCONFIRM"));
+                            : m_text("StrExternalIR"));
+    SmoothingCaption->setText(m_text("StrSMOOTHING"));
+    PreviewCaptions[0]->setText(m_text("StrMAGNITUDE"));
+    PreviewCaptions[1]->setText(m_text("StrPHASE"));
+    LabelCursor->setText(m_text("StrCONFIRM"));
 }
 
 ImportResponseDialog::~ImportResponseDialog() = default;
@@ -120,7 +122,8 @@ void ImportResponseDialog::ImageBtn_Click() {
     ImageBtn->setCursor(Qt::WaitCursor);
     auto file = ResponseFileImport::OpenImportFile(
         m_userFolder, ResponseFileImport::SmoothingTable[m_choices.IrSmoothingIndex],
-        m_choices.IrFilterIndex, LocaleFacts::DecimalSeparator(locale()) == QLatin1Char(','));
+        m_choices.IrFilterIndex, LocaleFacts::DecimalSeparator(locale()) == QLatin1Char(','),
+        m_text.Of);
     if (file) {
         ResponseFileImport::ShowSmoothedImport(Preview, file->Smoothed);
         Import.Columns = std::move(file->Columns);

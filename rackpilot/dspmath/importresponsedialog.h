@@ -7,6 +7,7 @@
 
 #include "rackpilot/dspmath/responsefileimport.h"
 #include "rackpilot/link/dialogchoices.h"
+#include "rackpilot/link/languagetable.h"
 
 class QFrame;
 class QLabel;
@@ -20,9 +21,10 @@ public:
     // Loads for device (the slot the edit window shows) and its selected channel: shows the
     // attached response. choices: the edit window's; the file filter and the smoothing are kept
     // there. The open dialog starts in userFolder's IR. curves: the main window's, where the
-    // response is kept.
+    // response is kept. table: the language shown.
     ImportResponseDialog(PlotCurves::CurveStore& curves, DialogChoices& choices,
-                         const QString& userFolder, qint16 device, QWidget* parent = nullptr);
+                         const QString& userFolder, qint16 device,
+                         const LanguageTable::Table& table, QWidget* parent = nullptr);
     ~ImportResponseDialog() override;
 
     void ImageBtn_Click();        // open, read and preview a file
@@ -58,6 +60,7 @@ private:
     PlotCurves::CurveStore& m_curves;
     DialogChoices& m_choices;
     QString m_userFolder;
+    const LanguageTable::TextOf m_text;  // the language shown
     qint16 m_device = 0;
     qint16 m_channel = 0;
     bool m_blink = false;

@@ -46,14 +46,15 @@ std::optional<double> ReadNumber(QByteArray field) {
 }
 
 // The language text, or the English one while the table lacks the key: never an empty box.
-QString TextOr(const char* key, const char* english) {
-    const QString t = LanguageTable::GetString(QString::fromLatin1(key));
+QString TextOr(const LanguageTable::Table& table, const char* key, const char* english) {
+    const QString t = table.Text(key);
     return t.isEmpty() ? QString::fromLatin1(english) : t;
 }
 
-void ShowWrongFormat() {
-    Platform::MsgBox(TextOr("StrWrongFileFormat", "Wrong file format"), Platform::MsgButtons::Ok,
-                     Platform::MsgIcon::Exclamation, TextOr("StrERROR", "ERROR"));
+void ShowWrongFormat(const LanguageTable::Table& table) {
+    Platform::MsgBox(TextOr(table, "StrWrongFileFormat", "Wrong file format"),
+                     Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
+                     TextOr(table, "StrERROR", "ERROR"));
 }
 
 bool ChannelOk(qint16 device, qint16 channel) {
@@ -142,7 +143,8 @@ std::optional<ImportColumns> ReadRitaFile(const QString& path, bool decimalComma
 }
 
 std::optional<ImportedFile> OpenImportFile(const QString& userFolder, double width,
-                                           qint16& filterIndex, bool decimalComma) {
+                                           qint16& filterIndex, bool decimalComma,
+                                           const LanguageTable::Table& table) {
     const QString smaart = QStringLiteral("SMAART IR(*.Txt) (*.txt)");
     const QString rita = QStringLiteral("RiTA IR(*.Txt) (*.txt)");
     const QString filter = filterIndex == 2 ? rita + ";;" + smaart : smaart + ";;" + rita;
@@ -152,13 +154,13 @@ std::optional<ImportedFile> OpenImportFile(const QString& userFolder, double wid
     const QFileInfo info(path);
     if (!info.isFile() || info.size() == 0) return std::nullopt;
     if (path.right(3).toUpper() != QLatin1String("TXT")) {
-        ShowWrongFormat();
+        ShowWrongFormat(table);
         return std::nullopt;
     }
     // Refused from its size before anything is read; then read as it is walked, a line at a
     // time, so a line longer than an export holds ends the read.
     if (info.size() > kMaxImportTextBytes) {
-        ShowWrongFormat();
+        ShowWrongFormat(table);
         return std::nullopt;
     }
     const auto head = Platform::ReadFileHead(path, 4096);
@@ -176,7 +178,7 @@ std::optional<ImportedFile> OpenImportFile(const QString& userFolder, double wid
     std::optional<SmoothedImport> smoothed;
     if (columns) smoothed = SmoothImport(*columns, width);
     if (!smoothed) {
-        ShowWrongFormat();
+        ShowWrongFormat(table);
         return std::nullopt;
     }
     return ImportedFile{std::move(*columns), std::move(*smoothed), QFileInfo(path).fileName()};

@@ -12,6 +12,7 @@
 
 #include "platform/textlines.h"
 #include "rackpilot/link/installpaths.h"
+#include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/projectslot.h"
 
 namespace PlotCurves {
@@ -91,9 +92,11 @@ std::optional<ImportColumns> ReadRitaFile(const QString& path, bool decimalComma
 // Cancel, an empty file or one that does not open: nothing, no message. A name not ending in TXT or
 // a text that does not read, or whose rows do not fit the grid: "StrWrongFileFormat" and nothing.
 // filterIndex picks the filter offered first (2 RiTA, else SMAART) and becomes the format the
-// chosen file's head shows. decimalComma as the readers take it.
+// chosen file's head shows. decimalComma as the readers take it; the refusal is in table's
+// language.
 std::optional<ImportedFile> OpenImportFile(const QString& userFolder, double width,
-                                           qint16& filterIndex, bool decimalComma);
+                                           qint16& filterIndex, bool decimalComma,
+                                           const LanguageTable::Table& table);
 
 // Interpolation onto the grid and smoothing over width octaves. Nothing when no row fits the
 // grid, a value does not fit a curve or the width is refused.

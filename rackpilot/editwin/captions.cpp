@@ -22,7 +22,6 @@
 #include "rackpilot/widgets/outputpeqeditor.h"
 
 namespace {
-QString S(const char* key) { return LanguageTable::GetString(QString::fromLatin1(key)); }
 
 // A keep-offset byte outside 0..1 shows the off text.
 QString OffOn(const LanguageTexts& t, int i) { return t.OffOnNames[i == 1 ? 1 : 0]; }
@@ -35,10 +34,11 @@ void Text(QLabel* l, const QString& t) {
 namespace BlockCommands {
 
 void RefreshLanguageGUI(EditWindowControls& w, qint16 device) {
+    const LanguageTable::TextOf S{w.Language.Table};
     const LanguageTexts& LS = w.Language;
     if (!DeviceTables::IsValidSlot(device)) return;
     const qint16 d = device;
-    const qint16 lang = LanguageTable::Language;
+    const qint16 lang = LS.Table.Language;
     const DeviceTables::ProgramImage& image = DeviceTables::ProgramImages[d];
 
     // 1. Toolbar.
@@ -195,6 +195,7 @@ void RefreshLanguageGUI(EditWindowControls& w, qint16 device) {
 // The three tool tips name what a click does in the present state; the language refresh
 // writes them through here too, so they never fall back to a fixed text.
 void ShowLockToolTips(EditWindowControls& w, qint16 d) {
+    const LanguageTable::TextOf S{w.Language.Table};
     const DeviceTables::SettingsBlock& s = DeviceTables::DeviceSettings[d];
     w.ToolbarImages[EditToolbar::FrontPanelLock]->setToolTip(S(
         s[DeviceTables::SettingsField::kFrontPanelLock] == 1 ? "StrunLockPanel" : "StrLockPanel"));

@@ -38,8 +38,6 @@ constexpr int kFirNameChars = 16;
 constexpr int kShortNameChars = 13;  // a longer name keeps these, then "..."
 constexpr qint16 kBusyPointer = 11, kHandPointer = 99;
 
-QString S(const char* key) { return LanguageTable::GetString(QString::fromLatin1(key)); }
-
 // The FIR name a loaded file gives: its title less the extension, shortened to 16 characters.
 QString FirNameOf(const QString& title) {
     const QString name = title.left(std::max<int>(0, title.size() - 4));
@@ -51,6 +49,7 @@ QString FirNameOf(const QString& title) {
 // an answer lost on the way is settled at the end.
 template <class F, class... A>
 void FileCommand(EditWindowControls& w, const std::function<F>& hook, const char* name, A... args) {
+    const LanguageTable::TextOf S{w.Language.Table};
     if (!hook) {
         Hooks::ReportUnset(name);
         Platform::MsgBox(S("StrNotAvailable"), Platform::MsgButtons::Ok,
@@ -141,7 +140,8 @@ void ChannelFileActions::ImageLoadFIR_Click() {
 void ChannelFileActions::ImageSaveFirFix_Click() {
     const qint16 d = m_c.Slots.CurrentDevice;
     if (!DeviceTables::IsValidSlot(d)) return;
-    BlockCommands::SaveFirFile(m_folders.AppPath, d, DeviceSlots::SelChannel[d]);
+    BlockCommands::SaveFirFile(m_folders.AppPath, d, DeviceSlots::SelChannel[d],
+                               m_c.Language.Table);
 }
 
 // AEQ tool ---------------------------------------------------------------------------------
@@ -164,12 +164,13 @@ void ChannelFileActions::ButtonAEQ_Click() {
     m_c.ButtonAEQ->eStatus(0, m_c.Language.Aeq);
     m_c.ButtonAEQ->MousePointer(kHandPointer);
     m_c.Window->unsetCursor();
-    Platform::MsgBox(LanguageTable::GetString(QStringLiteral("StrAeqNotStarted")),
-                     Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation);
+    Platform::MsgBox(m_c.Language.Table.Text("StrAeqNotStarted"), Platform::MsgButtons::Ok,
+                     Platform::MsgIcon::Exclamation);
 }
 
 bool ChannelFileActions::LaunchAeqTool(qint16 idx) {
-    return Handover::LaunchTool(m_tool, m_folders, idx, DeviceSlots::SelChannel[idx]);
+    return Handover::LaunchTool(m_tool, m_folders, idx, DeviceSlots::SelChannel[idx],
+                                m_c.Language.Table.Language);
 }
 
 void ChannelFileActions::AeqToolStarted(qint16 slot) {

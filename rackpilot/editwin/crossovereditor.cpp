@@ -69,8 +69,6 @@ constexpr std::array<WindowRule, 11> kWindowRules = {{{0, false},
                                                       {43, false},
                                                       {59, true}}};
 
-QString S(const char* key) { return LanguageTable::GetString(QString::fromLatin1(key)); }
-
 qint16 SelectedOutput(qint16 d) {
     return DeviceTables::IsValidSlot(d) ? DeviceSlots::SelChannel[d] : -1;
 }
@@ -94,7 +92,8 @@ void Restore(qint16 d, int o, const SavedOutput& s) {
 
 // A typed whole number, or nothing after the wrong-value message (also for a number too large
 // for 32 bits).
-std::optional<qint32> TypedValue(const QLineEdit* box) {
+std::optional<qint32> TypedValue(const QLineEdit* box, const LanguageTable::Table& table) {
+    const LanguageTable::TextOf S{table};
     const std::optional<qint32> v = ParseTypedInteger(box->text());
     if (!v)
         Platform::MsgBox(S("StrWrongValue"), Platform::MsgButtons::Ok,
@@ -188,7 +187,7 @@ void CrossoverEditor::XoverModeSelectedItem(qint16 item) {
     if (m_c.Choices.WarningNoShow == 0 && CrossoverInUse(d, ch)) {
         const qint16 busy = DeviceLink::Busy;
         DeviceLink::Busy = -1;
-        CrossoverQuestion warning(m_c.Choices.WarningNoShow, m_c.Window);
+        CrossoverQuestion warning(m_c.Choices.WarningNoShow, m_c.Language.Table, m_c.Window);
         warning.exec();
         DeviceLink::Busy = busy;
         if (warning.Answer() != AskAgainDialog::kYes) return;
@@ -334,7 +333,7 @@ void CrossoverEditor::UpDownTaps_Change(qint16 value) {
 void CrossoverEditor::TextTaps_Enter() {
     const qint16 d = m_c.Slots.CurrentDevice, ch = SelectedOutput(d);
     if (!EditsOutput(d, ch)) return;
-    const std::optional<qint32> typed = TypedValue(m_c.TextTaps);
+    const std::optional<qint32> typed = TypedValue(m_c.TextTaps, m_c.Language.Table);
     if (!typed) {
         ShowFirTapCount(d, ch);
         return;
@@ -357,7 +356,7 @@ void CrossoverEditor::TextFreq_Enter(bool low) {
     const int lowHigh = PF::kFirFreq2 + o, lowLow = PF::kFirFreq2 + 4 + o;
     const int highHigh = PF::kFirFreq1 + o, highLow = PF::kFirFreq1 + 4 + o;
     QLineEdit* box = low ? m_c.TextLoFreq : m_c.TextHiFreq;
-    const std::optional<qint32> typed = TypedValue(box);
+    const std::optional<qint32> typed = TypedValue(box, m_c.Language.Table);
     if (!typed) {
         box->setText(
             QString::number(low ? Word(image, lowHigh, lowLow) : Word(image, highHigh, highLow)));

@@ -33,7 +33,7 @@
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/factorydefaults.h"
 #include "rackpilot/link/installpaths.h"
-#include "rackpilot/link/languagetable.h"
+#include "rackpilot/link/languagetexts.h"
 #include "rackpilot/link/slotcaptions.h"
 #include "rackpilot/mainwin/dialogstate.h"
 #include "rackpilot/mainwin/mainstate.h"
@@ -51,7 +51,6 @@ using EditDesign::kPlotHeight;
 using EditDesign::kPlotLeastPx;
 using EditDesign::kWindowWidth;
 
-QString S(const char* key) { return LanguageTable::GetString(QString::fromLatin1(key)); }
 }  // namespace
 
 DeviceEditWindow::DeviceEditWindow(SharedWindowState& shared, DeviceSlots::SlotState& slotState,
@@ -164,7 +163,7 @@ void DeviceEditWindow::InitGUI(qint16& device) {
     BlockCommands::RefreshDeviceView(*this, d);
     m_pages->ChangePages(d, Slots.EditChannel[d]);
     PageBar->Upload(Slots.EditChannel[d], 0);
-    PageBar->ChangeLanguage(LanguageTable::Language);
+    PageBar->ChangeLanguage(Language.Table.Language);
     ShowLockIndications(d);
     BlockCommands::ApplyModelAndLockState(*this, d);
     BuildTitle(d);
@@ -191,6 +190,7 @@ void DeviceEditWindow::InitModelDynamics(qint16 d) {
 }
 
 void DeviceEditWindow::ShowLockIndications(qint16 d) {
+    const LanguageTable::TextOf S{Language.Table};
     const DeviceTables::SettingsBlock& s = DeviceTables::DeviceSettings[d];
     const bool panel = s[DeviceTables::SettingsField::kFrontPanelLock] == 1;
     EditDesign::SetTextColor(ToolbarCaptions[EditToolbar::FrontPanelLock],

@@ -21,6 +21,7 @@ public:
     void ShowStandbyState(qint16 slot) override;
 
     // Not the edit window's.
+    const LanguageTexts& Texts() const override { return m_next.Texts(); }
     std::unique_ptr<DeviceSlots::DeviceTile> CreateTile(qint16 slot) override {
         return m_next.CreateTile(slot);
     }

@@ -28,7 +28,7 @@
 #include "rackpilot/editwin/outputstrip.h"
 #include "rackpilot/editwin/plotdock.h"
 #include "rackpilot/editwin/stripcontrols.h"
-#include "rackpilot/link/languagetable.h"
+#include "rackpilot/link/languagetexts.h"
 #include "rackpilot/meters/barmeter.h"
 #include "rackpilot/meters/channelmeter.h"
 #include "rackpilot/widgets/editpagebar.h"
@@ -191,7 +191,7 @@ void EditWindowDesign::BuildChannelPage() {
     m_c.FrameInOut[0] = MakeFrame(page, kEditorLeft, 0, kWindowWidth - kEditorLeft, kPageHeight);
     m_c.InpGate = Put(new NoiseGatePanel(m_c.FrameInOut[0]), 0, 0);
     m_c.InpDLF = Put(new LoudnessFilterPanel(m_c.FrameInOut[0]), 3600, 0);
-    m_c.InpPeq = Put(new InputPeqEditor(m_c.FrameInOut[0]), 0, 4400);
+    m_c.InpPeq = Put(new InputPeqEditor(m_c.Language.Table, m_c.FrameInOut[0]), 0, 4400);
 
     // Output editors, standard page.
     QWidget* out = m_c.FrameInOut[1] =
@@ -284,7 +284,7 @@ void EditWindowDesign::BuildChannelPage() {
     m_c.BtnOutTargetPEQByp = Put(new FlatPushButton(m_c.FramePar[11]), 1700, 60);
     m_c.ImageLoadEQ[1] = Picture(m_c.FramePar[11], QStringLiteral("\u21E9"), 2700, 60);
     m_c.ImageLocked[5] = LockMark(eq, 9600, 60);
-    m_c.OutPeq = Put(new OutputPeqEditor(eq), 0, 700);
+    m_c.OutPeq = Put(new OutputPeqEditor(m_c.Language.Table, eq), 0, 700);
     BuildXoverEntries();
 }
 
@@ -437,9 +437,11 @@ void EditWindowDesign::BuildRoutingPage() {
     for (int i = 0; i < 8; ++i) {
         // Cell 2b + a: mixer row a, output b; outputs 3 and 4 live in FrameMixer(2).
         const int a = i % 2, b = i / 2;
-        m_c.MixerCells[i] =
-            Put(new RoutingCell(LanguageTable::GetString, m_c.FrameMixer[b < 2 ? 0 : 2]),
-                1300 + 900 * (b % 2), 400 + 500 * a);
+        const auto text = [&texts = m_c.Language](const QString& key) {
+            return texts.Table.Text(key);
+        };
+        m_c.MixerCells[i] = Put(new RoutingCell(text, m_c.FrameMixer[b < 2 ? 0 : 2]),
+                                1300 + 900 * (b % 2), 400 + 500 * a);
     }
     for (int ch = 0; ch < 8; ++ch) {
         // Each frame names its two rows (CH-A, CH-B or CH-C, CH-D) at the left and its two

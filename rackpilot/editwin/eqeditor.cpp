@@ -251,11 +251,11 @@ void EqEditor::EqModeSelectedItem(qint16 Index) {
     const int o = s - 4;
     quint8& modes = DeviceTables::ProgramImages[d][PF::kOutputEqMode];
     if (BitBytes::GetBit(o, modes) == Index) return;
-    const QString text = LanguageTable::GetString("StrAllEQfilterswillbereset") +
-                         QStringLiteral(",\r\n") +
-                         LanguageTable::GetString("Strdoyouwanttocontinue");
+    const LanguageTable::Table& table = m_c.Language.Table;
+    const QString text = table.Text("StrAllEQfilterswillbereset") + QStringLiteral(",\r\n") +
+                         table.Text("Strdoyouwanttocontinue");
     if (Platform::MsgBox(text, Platform::MsgButtons::YesNo, Platform::MsgIcon::None,
-                         LanguageTable::GetString("StrCHANGEEQMODE")) != Platform::MsgResult::Yes)
+                         table.Text("StrCHANGEEQMODE")) != Platform::MsgResult::Yes)
         return;
     const EditScope scope(m_c);
     ResetPlotCursor();

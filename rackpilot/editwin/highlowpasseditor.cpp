@@ -42,8 +42,6 @@ qint16 SelectedOutput(qint16 d) {
 }
 bool EditsOutput(qint16 d, qint16 ch) { return DeviceTables::IsValidSlot(d) && ch >= 4 && ch <= 7; }
 
-QString S(const char* key) { return LanguageTable::GetString(QString::fromLatin1(key)); }
-
 // Image byte of the slope a popup owner 8..13 edits.
 int SlopeByte(qint16 owner, int o) {
     switch (owner) {
@@ -111,6 +109,7 @@ void HighLowPassEditor::HpLpItemSelected(qint16 owner, qint16 item) {
 }
 
 void HighLowPassEditor::TextHpLp_Enter(qint16 index) {
+    const LanguageTable::TextOf S{m_c.Language.Table};
     qint16 d = m_c.Slots.CurrentDevice, ch = SelectedOutput(d);
     if (!EditsOutput(d, ch) || index < 0 || index > 5) return;
     const int o = ch - 4;

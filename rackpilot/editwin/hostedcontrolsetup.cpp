@@ -79,10 +79,10 @@ void HostedControlSetup::InitHostedControls() {
     m_c.SignalGenerator->Initialize(0, 0);
     m_c.SignalGenerator->Upload(0, 0, 0);
 
-    InitButton(m_c.ButtonAEQ, LS.Aeq, 855, LanguageTable::GetString("StrOpenAutoEQ"));
+    InitButton(m_c.ButtonAEQ, LS.Aeq, 855, LS.Table.Text("StrOpenAutoEQ"));
     for (FlatPushButton* b : m_c.BtnPowerSave) InitButton(b, LS.Edit, 855);
-    m_c.BtnWake->Initialize(LanguageTable::GetString("StrWAKEUP"), 10, QString(), 0, kBack, 0, true,
-                            405, 1500);
+    m_c.BtnWake->Initialize(LS.Table.Text("StrWAKEUP"), 10, QString(), 0, kBack, 0, true, 405,
+                            1500);
     for (int i = 0; i < 8; ++i) m_c.LevelMeters[i]->Initialize(qint16(i));
     m_c.InpLink->Initialize("A", "B", "C", "D", "A && B", "C && D");
     m_c.OutLink->Initialize("1", "2", "3", "4", "1 && 2", "3 && 4");
@@ -104,8 +104,8 @@ void HostedControlSetup::InitHostedControls() {
     InitButton(m_c.BtnOutTargetPEQByp, LS.OffOnNames[0], 825);
     InitButton(m_c.BtnOutPEQByp, LS.OffOnNames[0], 825);
     const qint16 unit = DeviceTables::ProgramLists[d].DelayUnit;
-    InitButton(m_c.BtnDelayUnit[0], "ms", 405, LanguageTable::GetString("StrTimems"), unit == 0);
-    InitButton(m_c.BtnDelayUnit[1], "m", 405, LanguageTable::GetString("StrDistancem"), unit == 1);
+    InitButton(m_c.BtnDelayUnit[0], "ms", 405, LS.Table.Text("StrTimems"), unit == 0);
+    InitButton(m_c.BtnDelayUnit[1], "m", 405, LS.Table.Text("StrDistancem"), unit == 1);
     m_c.UpDownDlyA->Initialize(0, 40, 0, true, 420, 225);
     m_c.UpDownDlyF->Initialize(0, 47, 0, true, 420, 225);
     for (int i = 0; i < 9; ++i) {

@@ -25,7 +25,7 @@
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
-#include "rackpilot/link/languagetable.h"
+#include "rackpilot/link/languagetexts.h"
 #include "rackpilot/link/localefacts.h"
 #include "rackpilot/plots/channelplotwindow.h"
 
@@ -278,8 +278,8 @@ void LevelEditor::TextDly_Enter() {
         t.isEmpty() ? std::nullopt
                     : Platform::ParseNumber(t, comma ? QLatin1Char(',') : QLatin1Char('.'), false);
     if (!x) {
-        Platform::MsgBox(LanguageTable::GetString("StrWrongValue"), Platform::MsgButtons::Ok,
-                         Platform::MsgIcon::Exclamation, LanguageTable::GetString("StrDELAY"));
+        Platform::MsgBox(m_c.Language.Table.Text("StrWrongValue"), Platform::MsgButtons::Ok,
+                         Platform::MsgIcon::Exclamation, m_c.Language.Table.Text("StrDELAY"));
         if (!IsOutput(s)) return;
         const int o = s - 4;
         if (Byte(d, PF::kDelayHigh + o) * 256 + Byte(d, PF::kDelayLow + o) > kMaxStoredWhole) {

@@ -23,7 +23,7 @@
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/factorydefaults.h"
 #include "rackpilot/link/hooks.h"
-#include "rackpilot/link/languagetable.h"
+#include "rackpilot/link/languagetexts.h"
 #include "rackpilot/link/lockrules.h"
 #include "rackpilot/link/sharedwindowstate.h"
 #include "rackpilot/link/slotcaptions.h"
@@ -42,11 +42,9 @@ constexpr quint8 kSerialLink = 0, kLanLink = 2;
 // Firmware updates run over the serial/USB link (set so at start-up), not over LAN.
 constexpr bool kFwUpdateViaUsb = true;
 
-QString S(const char* key) { return LanguageTable::GetString(QString::fromLatin1(key)); }
-
-void Warn(const char* text, const char* title,
+void Warn(const LanguageTable::Table& table, const char* text, const char* title,
           Platform::MsgIcon icon = Platform::MsgIcon::Exclamation) {
-    Platform::MsgBox(S(text), Platform::MsgButtons::Ok, icon, S(title));
+    Platform::MsgBox(table.Text(text), Platform::MsgButtons::Ok, icon, table.Text(title));
 }
 
 bool Admin(qint16 d) { return DeviceTables::ProgramLists[d].AdminState != 0; }
@@ -61,10 +59,11 @@ struct BusyScope {
 // Opens a dialog of another subsystem through its hook, busy around it. A hook its subsystem
 // has not filled yet says the function is not available; nothing else happens then.
 template <class R, class... P, class... A>
-bool Dialog(const std::function<R(P...)>& hook, const char* name, A... args) {
+bool Dialog(const LanguageTable::Table& table, const std::function<R(P...)>& hook, const char* name,
+            A... args) {
     if (!hook) {
         Hooks::ReportUnset(name);
-        Warn("StrNotAvailable", "StrERROR", Platform::MsgIcon::Information);
+        Warn(table, "StrNotAvailable", "StrERROR", Platform::MsgIcon::Information);
         return false;
     }
     const BusyScope busy;
@@ -77,10 +76,11 @@ bool Dialog(const std::function<R(P...)>& hook, const char* name, A... args) {
 
 // Like Dialog, for a hook that answers: nothing when it is not filled.
 template <class R, class... P, class... A>
-std::optional<R> Answer(const std::function<R(P...)>& hook, const char* name, A... args) {
+std::optional<R> Answer(const LanguageTable::Table& table, const std::function<R(P...)>& hook,
+                        const char* name, A... args) {
     if (!hook) {
         Hooks::ReportUnset(name);
-        Warn("StrNotAvailable", "StrERROR", Platform::MsgIcon::Information);
+        Warn(table, "StrNotAvailable", "StrERROR", Platform::MsgIcon::Information);
         return std::nullopt;
     }
     const BusyScope busy;
@@ -123,6 +123,7 @@ void ToolbarActions::ConnectToolbarControls() {
 }
 
 void ToolbarActions::ToolbarImage_Click(qint16 index) {
+    const LanguageTable::TextOf S{m_c.Language.Table};
     m_dock.Plot()->ResetCursorBig();
     const qint16 d = m_c.Slots.CurrentDevice;
     if (!DeviceTables::IsValidSlot(d)) return;
@@ -133,39 +134,43 @@ void ToolbarActions::ToolbarImage_Click(qint16 index) {
             // The load keeps what the amplifier took of it; a lost answer is settled here.
             const EditHandlers::EditScope scope(
                 m_c, EditHandlers::EditScope::Unreachable::KeepConfirmed);
-            Dialog(dialogs.LoadProgramFile, "MainWindowState::Dialogs.LoadProgramFile", d);
+            Dialog(m_c.Language.Table, dialogs.LoadProgramFile,
+                   "MainWindowState::Dialogs.LoadProgramFile", d);
             break;
         }
         case EditToolbar::Save:
             if (Admin(d)) {
                 // CANCEL only drops the export choices: the save still runs, with the
                 // program's own password and locks.
-                const auto answer = Answer(dialogs.ShowExportProgram,
+                const auto answer = Answer(m_c.Language.Table, dialogs.ShowExportProgram,
                                            "MainWindowState::Dialogs.ShowExportProgram", d);
                 if (answer && answer->Ran)
-                    Dialog(dialogs.SaveProgramFile, "MainWindowState::Dialogs.SaveProgramFile", d,
-                           answer->Choice);
+                    Dialog(m_c.Language.Table, dialogs.SaveProgramFile,
+                           "MainWindowState::Dialogs.SaveProgramFile", d, answer->Choice);
             } else if (LockRules::IsLockedAny(d, kExportLock) == 1) {
-                Warn("StrThecurrentprogramcantbeexported", "strSavelc");
+                Warn(S.Of, "StrThecurrentprogramcantbeexported", "strSavelc");
             } else {
-                Dialog(dialogs.SaveProgramFile, "MainWindowState::Dialogs.SaveProgramFile", d,
+                Dialog(m_c.Language.Table, dialogs.SaveProgramFile,
+                       "MainWindowState::Dialogs.SaveProgramFile", d,
                        std::optional<MainWindowState::ExportChoice>());
             }
             break;
         case EditToolbar::Store:
             if (LockRules::IsFunctionLocked(d, kStoreLock) == 1 && !Admin(d)) {
-                Warn("StrFunctionLoackedlc", "StrStoreProgram");
-            } else if (Dialog(dialogs.ShowStoreDialog, "MainWindowState::Dialogs.ShowStoreDialog",
-                              d, true)) {
+                Warn(S.Of, "StrFunctionLoackedlc", "StrStoreProgram");
+            } else if (Dialog(m_c.Language.Table, dialogs.ShowStoreDialog,
+                              "MainWindowState::Dialogs.ShowStoreDialog", d, true)) {
                 ProgramPasswordPrompt(d);
             }
             break;
         case EditToolbar::Recall:
-            Dialog(dialogs.ShowStoreDialog, "MainWindowState::Dialogs.ShowStoreDialog", d, false);
+            Dialog(m_c.Language.Table, dialogs.ShowStoreDialog,
+                   "MainWindowState::Dialogs.ShowStoreDialog", d, false);
             break;
         case EditToolbar::UiLock: {
             const quint8 before = settings[SF::kUiLock];
-            Dialog(dialogs.ShowPasswordDialog, "MainWindowState::Dialogs.ShowPasswordDialog", d, 0);
+            Dialog(m_c.Language.Table, dialogs.ShowPasswordDialog,
+                   "MainWindowState::Dialogs.ShowPasswordDialog", d, 0);
             if (settings[SF::kUiLock] != before) {
                 const bool locked = settings[SF::kUiLock] == 1;
                 EditDesign::SetTextColor(m_c.ToolbarCaptions[EditToolbar::UiLock],
@@ -180,34 +185,35 @@ void ToolbarActions::ToolbarImage_Click(qint16 index) {
             AdminLogin(d);
             break;
         case EditToolbar::Version:
-            Dialog(dialogs.ShowVersionDialog, "MainWindowState::Dialogs.ShowVersionDialog", d);
+            Dialog(m_c.Language.Table, dialogs.ShowVersionDialog,
+                   "MainWindowState::Dialogs.ShowVersionDialog", d);
             break;
         case EditToolbar::FirmwareUpdate: {
             const quint8 link = quint8(DeviceTables::DeviceTable[d].Link);
             if (kFwUpdateViaUsb && link != kSerialLink) {
-                Warn("StrFunctionavailableinUSBmodeonly", "StrFirmwareUpdate",
+                Warn(S.Of, "StrFunctionavailableinUSBmodeonly", "StrFirmwareUpdate",
                      Platform::MsgIcon::Information);
             } else if (!kFwUpdateViaUsb && link != kLanLink) {
-                Warn("StrFunctionavailableinTCPIPmodeonly", "StrFirmwareUpdate",
+                Warn(S.Of, "StrFunctionavailableinTCPIPmodeonly", "StrFirmwareUpdate",
                      Platform::MsgIcon::Information);
             } else {
                 m_shared.FwUpdateActive = -1;
-                Dialog(dialogs.ShowFirmwareUpdate, "MainWindowState::Dialogs.ShowFirmwareUpdate",
-                       d);
+                Dialog(m_c.Language.Table, dialogs.ShowFirmwareUpdate,
+                       "MainWindowState::Dialogs.ShowFirmwareUpdate", d);
                 m_shared.FwUpdateActive = 0;
             }
             break;
         }
         case EditToolbar::Settings:
-            Dialog(dialogs.ShowSettingsDialog, "MainWindowState::Dialogs.ShowSettingsDialog", d,
-                   false);
+            Dialog(m_c.Language.Table, dialogs.ShowSettingsDialog,
+                   "MainWindowState::Dialogs.ShowSettingsDialog", d, false);
             break;
         case EditToolbar::FactoryRecall:
             FactoryRecall(d);
             break;
         case EditToolbar::FrontPanelLock: {
-            Dialog(dialogs.ShowPasswordDialog, "MainWindowState::Dialogs.ShowPasswordDialog", d,
-                   10);
+            Dialog(m_c.Language.Table, dialogs.ShowPasswordDialog,
+                   "MainWindowState::Dialogs.ShowPasswordDialog", d, 10);
             const bool locked = settings[SF::kFrontPanelLock] == 1;
             EditDesign::SetTextColor(m_c.ToolbarCaptions[EditToolbar::FrontPanelLock],
                                      Platform::ColorFromVb(locked ? kOrange : kSilver));
@@ -216,26 +222,28 @@ void ToolbarActions::ToolbarImage_Click(qint16 index) {
             break;
         }
         case EditToolbar::CopyChannels:
-            Dialog(dialogs.ShowCopyChannelDialog, "MainWindowState::Dialogs.ShowCopyChannelDialog",
-                   d);
+            Dialog(m_c.Language.Table, dialogs.ShowCopyChannelDialog,
+                   "MainWindowState::Dialogs.ShowCopyChannelDialog", d);
             break;
         case EditToolbar::Restore:
             if (Offline(d)) {
-                Warn("StrCantrestoreDeviceoffline", "StrRestorelc");
+                Warn(S.Of, "StrCantrestoreDeviceoffline", "StrRestorelc");
             } else {
                 const DeviceSlots::BackupBusyScope busy(m_shared.Backup);
-                Dialog(dialogs.ShowRestoreDialog, "MainWindowState::Dialogs.ShowRestoreDialog", d);
+                Dialog(m_c.Language.Table, dialogs.ShowRestoreDialog,
+                       "MainWindowState::Dialogs.ShowRestoreDialog", d);
             }
             break;
         case EditToolbar::Backup:
             if (Offline(d)) {
-                Warn("StrCantbackupdeviceoffline", "StrBackuplc");
+                Warn(S.Of, "StrCantbackupdeviceoffline", "StrBackuplc");
             } else if (!Admin(d) && LockRules::IsFunctionLocked(d, kExportLock) == 1) {
-                Warn("StrCantBackuplockedfunction", "StrBackuplc");
-            } else if (Dialog(dialogs.ChooseBackupFile, "MainWindowState::Dialogs.ChooseBackupFile",
-                              d)) {
+                Warn(S.Of, "StrCantBackuplockedfunction", "StrBackuplc");
+            } else if (Dialog(m_c.Language.Table, dialogs.ChooseBackupFile,
+                              "MainWindowState::Dialogs.ChooseBackupFile", d)) {
                 const DeviceSlots::BackupBusyScope busy(m_shared.Backup);
-                Dialog(dialogs.ShowBackupDialog, "MainWindowState::Dialogs.ShowBackupDialog", d);
+                Dialog(m_c.Language.Table, dialogs.ShowBackupDialog,
+                       "MainWindowState::Dialogs.ShowBackupDialog", d);
             }
             break;
         default:
@@ -245,6 +253,7 @@ void ToolbarActions::ToolbarImage_Click(qint16 index) {
 }
 
 void ToolbarActions::ProgramPasswordPrompt(qint16 d) {
+    const LanguageTable::TextOf S{m_c.Language.Table};
     const DeviceTables::ProgramImage& image = DeviceTables::ProgramImages[d];
     if (DeviceTables::ProgramLists[d].AdminState != 1 || LockRules::IsAdminEditAllowed(d) ||
         (image[PF::kProgramLockBits] == 0 && image[PF::kProgramLockBits + 1] == 0))
@@ -253,13 +262,14 @@ void ToolbarActions::ProgramPasswordPrompt(qint16 d) {
         S("StrPleaseinserttheprogrampassword") + QStringLiteral("\n") + S("Strdoyouwanttocontinue"),
         Platform::MsgButtons::YesNo, Platform::MsgIcon::Exclamation, S("StrProgramLockedLc"));
     if (answer == Platform::MsgResult::Yes)
-        Dialog(MainWindowState::Dialogs.ShowProgramPasswordDialog,
+        Dialog(m_c.Language.Table, MainWindowState::Dialogs.ShowProgramPasswordDialog,
                "MainWindowState::Dialogs.ShowProgramPasswordDialog");
 }
 
 void ToolbarActions::AdminLogin(qint16 d) {
+    const LanguageTable::TextOf S{m_c.Language.Table};
     qint16& state = DeviceTables::ProgramLists[d].AdminState;
-    auto loggedOut = [this] {
+    auto loggedOut = [this, &S] {
         EditDesign::SetTextColor(m_c.ToolbarCaptions[EditToolbar::Login],
                                  Platform::ColorFromVb(kSilver));
         m_c.ToolbarCaptions[EditToolbar::Login]->setText(S("StrLoginlc"));
@@ -275,7 +285,7 @@ void ToolbarActions::AdminLogin(qint16 d) {
         return;
     }
     const qint16 before = state;
-    Dialog(MainWindowState::Dialogs.ShowPasswordDialog,
+    Dialog(m_c.Language.Table, MainWindowState::Dialogs.ShowPasswordDialog,
            "MainWindowState::Dialogs.ShowPasswordDialog", d, 1);
     if (state == before) return;
     if (state != 1) {
@@ -291,8 +301,9 @@ void ToolbarActions::AdminLogin(qint16 d) {
 }
 
 void ToolbarActions::FactoryRecall(qint16 d) {
+    const LanguageTable::TextOf S{m_c.Language.Table};
     if (LockRules::IsFunctionLocked(d, kFactoryLock) == 1 && !Admin(d)) {
-        Warn("StrFunctionLoackedlc", "StrRecallFactoryProgramlc");
+        Warn(S.Of, "StrFunctionLoackedlc", "StrRecallFactoryProgramlc");
         return;
     }
     const auto answer =
@@ -308,7 +319,8 @@ void ToolbarActions::FactoryRecall(qint16 d) {
         const auto& keep = MainWindowState::Dialogs.SaveRecallKeepValues;
         if (!keep) {
             Hooks::ReportUnset("MainWindowState::Dialogs.SaveRecallKeepValues");
-            Warn("StrNotAvailable", "StrRecallFactoryProgramlc", Platform::MsgIcon::Information);
+            Warn(S.Of, "StrNotAvailable", "StrRecallFactoryProgramlc",
+                 Platform::MsgIcon::Information);
             return;
         }
         DeviceTables::ProgramImage program =
@@ -343,7 +355,7 @@ void ToolbarActions::FactoryRecall(qint16 d) {
 void ToolbarActions::BtnPowerSave_Click() {
     const qint16 d = m_c.Slots.CurrentDevice;
     if (!DeviceTables::IsValidSlot(d)) return;
-    Dialog(MainWindowState::Dialogs.ShowSettingsDialog,
+    Dialog(m_c.Language.Table, MainWindowState::Dialogs.ShowSettingsDialog,
            "MainWindowState::Dialogs.ShowSettingsDialog", d, true);
 }
 

@@ -6,7 +6,7 @@
 
 #include "rackpilot/dspmath/plotcurves.h"
 #include "rackpilot/groups/grouping.h"
-#include "rackpilot/link/languagetable.h"
+#include "rackpilot/link/languagetexts.h"
 #include "rackpilot/plots/responseplot.h"
 
 namespace {
@@ -87,7 +87,7 @@ void GroupEqPlot::Initialize(qint16 group) {
         m_qHandle[side]->installEventFilter(this);
         m_qHandle[side]->hide();
     }
-    m_cursor = new QLabel(LanguageTable::GetString(QStringLiteral("StrCURSOR")), m_plot.get());
+    m_cursor = new QLabel(m_texts.Table.Text("StrCURSOR"), m_plot.get());
     m_cursor->setAlignment(Qt::AlignCenter);
     m_cursor->resize(56, 20);
     m_cursor->installEventFilter(this);
@@ -126,7 +126,7 @@ void GroupEqPlot::RefreshPlot(qint16 group) {
     if (!m_plot || group < 0 || group >= Grouping::kGroupCount) return;
     m_group = group;
     m_plot->RefreshTexts();
-    const QString cursor = LanguageTable::GetString(QStringLiteral("StrCURSOR"));
+    const QString cursor = m_texts.Table.Text("StrCURSOR");
     if (m_cursor->text() != cursor) m_cursor->setText(cursor);
     m_plot->Redraw();
 }

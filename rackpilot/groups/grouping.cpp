@@ -97,7 +97,7 @@ public:
             if (Entry(s).EditOpen == -1 || ExchangeOutcome::MessagesHeld()) continue;
             const qint16 busy = DeviceLink::Busy;
             DeviceLink::Busy = -1;  // no announce exchange while the message is up
-            ReportLinkFailure(s, QString());
+            ReportLinkFailure(s, QString(), DeviceSlots::ShownTable());
             DeviceLink::Busy = busy;
         }
     }

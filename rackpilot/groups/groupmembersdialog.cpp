@@ -22,7 +22,7 @@
 #include "rackpilot/link/bitbytes.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
-#include "rackpilot/link/languagetable.h"
+#include "rackpilot/link/languagetexts.h"
 #include "rackpilot/link/slotwindows.h"
 #include "rackpilot/link/starttables.h"
 
@@ -45,8 +45,6 @@ constexpr qint16 kBandsPerStep = 7;     // the band-count choice counts in steps
 constexpr qint16 kMaxBandSteps = 1;     // of the 12 input PEQ bands
 const QColor kBack{32, 32, 32};
 const QColor kTitleBack{45, 45, 48};
-
-QString Text(const char* key) { return LanguageTable::GetString(QString::fromLatin1(key)); }
 
 QLabel* MakeLabel(QWidget* parent, double left, double top, double width,
                   const QString& text = {}) {
@@ -118,6 +116,7 @@ void ChannelCheck::mouseReleaseEvent(QMouseEvent* e) {
 
 GroupMembersDialog::GroupMembersDialog(GroupWindowSet& set, qint16 editGroup, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_set(set), m_editGroup(editGroup) {
+    const LanguageTable::TextOf Text{m_set.Texts().Table};
     setModal(true);
     m_titleBar = new QWidget(this);
     m_titleBar->setAutoFillBackground(true);
@@ -170,6 +169,7 @@ GroupMembersDialog::GroupMembersDialog(GroupWindowSet& set, qint16 editGroup, QW
 }
 
 void GroupMembersDialog::Form_Load() {
+    const LanguageTable::TextOf Text{m_set.Texts().Table};
     using namespace UiLayout;
     m_settingsMode = m_editGroup != kNewGroup;
     const qint16 edit = m_editGroup;
@@ -328,6 +328,7 @@ void GroupMembersDialog::ComboSync_Click() {
 }
 
 bool GroupMembersDialog::AgreedToReplaceBands(qint16 group, qint16 n) {
+    const LanguageTable::TextOf Text{m_set.Texts().Table};
     QStringList replaced;
     for (qint16 d = 1; d < kSlots; ++d) {
         for (qint16 c = 0; c < 4; ++c) {
@@ -364,6 +365,7 @@ void GroupMembersDialog::CloseByProgram() {
 }
 
 void GroupMembersDialog::ActionButtons_Click(int index) {
+    const LanguageTable::TextOf Text{m_set.Texts().Table};
     if (index == 1) {
         close();
         return;
@@ -495,6 +497,7 @@ void GroupMembersDialog::RemovedChnfromGroup(qint16 group) {
 // The close box, CLOSE and Escape all end here (a close runs reject): in settings mode the
 // edits are dropped only once the user agrees.
 void GroupMembersDialog::reject() {
+    const LanguageTable::TextOf Text{m_set.Texts().Table};
     if (m_settingsMode && m_set.State().ClosingByProgram != -1) {
         const auto answer = Platform::MsgBox(
             Text("StrAllthechangeswillbelost") + QStringLiteral(", ") +

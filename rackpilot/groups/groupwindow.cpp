@@ -46,8 +46,6 @@ constexpr double kScrollWidth = 255;
 const QColor kBack{24, 24, 26};
 const QColor kTitleBack{45, 45, 48};
 
-QString Text(const char* key) { return LanguageTable::GetString(QString::fromLatin1(key)); }
-
 QLabel* MakeButtonImage(QWidget* parent, const QString& glyph) {
     auto* l = new QLabel(glyph, parent);
     l->setAlignment(Qt::AlignCenter);
@@ -186,7 +184,7 @@ GroupWindow::GroupWindow(Grouping::GroupWindowState& state, Grouping::GroupState
     m_labelMuteFix->setAttribute(Qt::WA_TransparentForMouseEvents);
     SetTextColor(m_labelMuteFix, 0xE0E0E0);
 
-    m_peq = new InputPeqEditor(m_body);
+    m_peq = new InputPeqEditor(m_texts.Table, m_body);
     connect(m_peq, &InputPeqEditor::PEQValueChanged, this,
             [this](qint16 b, qint16 t, qint16 fh, qint16 fl, qint16 q, qint16 gain) {
                 GroupPeq_Band(b, t, fh, fl, q, gain);
@@ -231,6 +229,7 @@ void GroupWindow::Form_Load(qint16 g) {
 // ---- Building
 
 void GroupWindow::InitGroupWindow(qint16 group) {
+    const LanguageTable::TextOf Text{m_texts.Table};
     if (group < 0 || group >= Grouping::kGroupCount) return;
     m_group = group;
     GroupRecord& r = m_groups.GroupTable[group];
@@ -242,10 +241,9 @@ void GroupWindow::InitGroupWindow(qint16 group) {
     m_columnTitles[0]->setText(Text("StrCHANNELS"));
     m_labelMuteFix->setText(m_texts.Mute);
     m_title->setText(QStringLiteral("Group: ") + r.Name);
-    m_gain->ChangeLanguage(LanguageTable::Language);
+    m_gain->ChangeLanguage(m_texts.Table.Language);
     m_syncText = Text("StrSYNC");
-    for (int k : {0, 2, 3, 4})
-        m_groupMessages[k] = LanguageTable::GetString(QStringLiteral("StrGroupMsg_%1").arg(k));
+    for (int k : {0, 2, 3, 4}) m_groupMessages[k] = Text(QStringLiteral("StrGroupMsg_%1").arg(k));
     m_syncWarning->setText(m_syncText + QStringLiteral(" PEQ"));
     m_columnTitles[3]->setText(m_syncText);
     setWindowTitle(QStringLiteral("GROUP: ") + r.Name);
@@ -366,6 +364,7 @@ void GroupWindow::KeepOnScreen() {
 void GroupWindow::UnloadByProgram() { close(); }
 
 void GroupWindow::closeEvent(QCloseEvent* e) {
+    const LanguageTable::TextOf Text{m_texts.Table};
     if (m_unloaded) {
         e->accept();
         return;

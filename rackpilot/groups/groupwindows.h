@@ -51,6 +51,8 @@ public:
     void ShowSettingsDialog(qint16 g);
 
     QWidget* Parent() const { return m_parent; }
+    // The texts of the language the windows show.
+    const LanguageTexts& Texts() const { return m_texts; }
     // The group records and member marks the windows and the group dialog show and edit.
     Grouping::GroupState& Groups() { return m_groups; }
     PlotCurves::CurveStore& Curves() { return m_curves; }

@@ -27,10 +27,10 @@ QString BackupFolder(const QString& userFolder) { return userFolder + QStringLit
 // The chosen file's title without its 4-character extension must pass the name check.
 // The title loses its last four characters (the extension); one shorter than that ends the
 // routine as a cancel, without a message.
-bool TitlePassesCheck(const QString& path, bool saving) {
+bool TitlePassesCheck(const QString& path, bool saving, const LanguageTable::Table& table) {
     const QString title = QFileInfo(path).fileName();
     if (title.size() < 4) return false;
-    return BlockCommands::CheckFileNameChars(title.left(title.size() - 4), saving);
+    return BlockCommands::CheckFileNameChars(title.left(title.size() - 4), saving, table);
 }
 
 // The file ReadBackupFile decoded last, and how it was when read.
@@ -138,20 +138,22 @@ std::optional<std::vector<BackupEntry>> ReadChosenBackup(BackupChoice& choice, q
     return ReadBackupFile(choice.File, modelCode);
 }
 
-bool SaveBackup(BackupChoice& choice, const QString& userFolder) {
+bool SaveBackup(BackupChoice& choice, const QString& userFolder,
+                const LanguageTable::Table& table) {
     const QString path =
         Platform::GetSaveFileName(QString(), BackupFolder(userFolder) + QLatin1Char('/'), kFilter);
     if (path.isEmpty()) return false;
     choice.File = path;
-    return TitlePassesCheck(path, true);
+    return TitlePassesCheck(path, true, table);
 }
 
-QString RestoreBackup(BackupChoice& choice, const QString& userFolder, qint16 slot) {
+QString RestoreBackup(BackupChoice& choice, const QString& userFolder, qint16 slot,
+                      const LanguageTable::Table& table) {
     if (!DeviceTables::IsValidSlot(slot)) return QString();
     const QString path =
         Platform::GetOpenFileName(QString(), BackupFolder(userFolder) + QLatin1Char('/'), kFilter);
     if (path.isEmpty()) return QString();
-    if (!TitlePassesCheck(path, false)) return QString();
+    if (!TitlePassesCheck(path, false, table)) return QString();
     bool whole = false;
     {
         const BackupBusyScope busy(choice);
@@ -159,9 +161,8 @@ QString RestoreBackup(BackupChoice& choice, const QString& userFolder, qint16 sl
         whole = ReadBackupFile(path, DeviceTables::DeviceTable[slot].ModelCode).has_value();
     }
     if (!whole) {
-        Platform::MsgBox(LanguageTable::GetString(QStringLiteral("StrWrongFileFormat")),
-                         Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
-                         LanguageTable::GetString(QStringLiteral("StrRestorelc")));
+        Platform::MsgBox(table.Text("StrWrongFileFormat"), Platform::MsgButtons::Ok,
+                         Platform::MsgIcon::Exclamation, table.Text("StrRestorelc"));
         return QString();
     }
     choice.File = path;  // only a file that passed every check becomes the one restored from

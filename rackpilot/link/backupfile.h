@@ -69,11 +69,13 @@ bool WriteChosenBackup(BackupChoice& choice, qint16 modelCode,
 std::optional<std::vector<BackupEntry>> ReadChosenBackup(BackupChoice& choice, qint16 modelCode);
 
 // Asks for the file to back up into, starting in userFolder's Backup; its path goes to
-// choice.File. True when a file was chosen and its name passes the file-name check.
-bool SaveBackup(BackupChoice& choice, const QString& userFolder);
+// choice.File. True when a file was chosen and its name passes the file-name check (told in
+// table's language).
+bool SaveBackup(BackupChoice& choice, const QString& userFolder, const LanguageTable::Table& table);
 // Asks for the file to restore the slot from, starting in userFolder's Backup. The file name with
 // extension, and its path in choice.File, when the name passes the check and the file is a whole
-// backup of the slot's model; else "" and choice.File unchanged (a wrong file is reported). Never
-// creates or deletes a file.
-QString RestoreBackup(BackupChoice& choice, const QString& userFolder, qint16 slot);
+// backup of the slot's model; else "" and choice.File unchanged (a wrong file is reported in
+// table's language). Never creates or deletes a file.
+QString RestoreBackup(BackupChoice& choice, const QString& userFolder, qint16 slot,
+                      const LanguageTable::Table& table);
 }  // namespace DeviceSlots

@@ -14,7 +14,7 @@
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/factorydefaults.h"
 #include "rackpilot/link/firresponse.h"
-#include "rackpilot/link/languagetable.h"
+#include "rackpilot/link/languagetexts.h"
 #include "rackpilot/link/memorymap.h"
 #include "rackpilot/link/projectslot.h"
 
@@ -225,26 +225,27 @@ void ShowFirLatency(qint16 slot, qint16 ch, qint16 i) {
     if (!DeviceTables::IsValidSlot(slot) || !ValidOutputChannel(ch) || i < 0 || i > 2) return;
     // A label that shows no latency shows 0, which rounds and prints as "0".
     const double ms = Platform::RoundHalfEven(FirLatencyValue(slot, ch, i), 2);
-    const QString caption = LanguageTable::GetString(QStringLiteral("StrLatencylc")) +
-                            QStringLiteral(" = ") + Platform::NumberToText(ms) +
-                            QStringLiteral(" ms");
-    if (Views) Views->SetFirLatencyCaption(slot, i, caption);
+    if (!Views) return;
+    const QString caption = Views->Texts().Table.Text("StrLatencylc") + QStringLiteral(" = ") +
+                            Platform::NumberToText(ms) + QStringLiteral(" ms");
+    Views->SetFirLatencyCaption(slot, i, caption);
 }
 
 void ShowFirTaps(qint16 slot, qint16 ch) {
     if (!DeviceTables::IsValidSlot(slot) || !ValidOutputChannel(ch)) return;
-    const QString caption = LanguageTable::GetString(QStringLiteral("StrTapslc")) +
-                            QStringLiteral(" = ") + QString::number(FirTapCount(slot, ch));
-    if (Views) Views->SetFirTapsCaption(slot, caption);
+    if (!Views) return;
+    const QString caption = Views->Texts().Table.Text("StrTapslc") + QStringLiteral(" = ") +
+                            QString::number(FirTapCount(slot, ch));
+    Views->SetFirTapsCaption(slot, caption);
 }
 
 void ShowFirName(qint16 slot, qint16 ch) {
     if (!DeviceTables::IsValidSlot(slot) || !ValidOutputChannel(ch)) return;
     const QString name = GetFirName(slot, ch);
     LiveTaps(slot, ch).Name = name;
-    const QString caption =
-        LanguageTable::GetString(QStringLiteral("StrNamelc")) + QStringLiteral(" = ") + name;
-    if (Views) Views->SetFirNameCaption(slot, caption);
+    if (!Views) return;
+    const QString caption = Views->Texts().Table.Text("StrNamelc") + QStringLiteral(" = ") + name;
+    Views->SetFirNameCaption(slot, caption);
 }
 
 }  // namespace DeviceSlots

@@ -3,7 +3,7 @@
 #include "platform/cp1252.h"
 #include "rackpilot/link/bitbytes.h"
 #include "rackpilot/link/devicetables.h"
-#include "rackpilot/link/languagetable.h"
+#include "rackpilot/link/languagetexts.h"
 #include "rackpilot/link/projectslot.h"
 #include "rackpilot/link/slotstate.h"
 #include "rackpilot/link/tileset.h"
@@ -54,15 +54,15 @@ bool WriteNameBytes(qint16 slot, const QString& name) {
     return true;
 }
 
-QString OnlineText(int state) {
-    return LanguageTable::GetString(state ? QStringLiteral("StrONLINE")
-                                          : QStringLiteral("StrOFFLINE"));
+QString OnlineText(int state, const LanguageTable::Table& table) {
+    return table.Text(state ? "StrONLINE" : "StrOFFLINE");
 }
 
 void ShowStatus(qint16 slot, const DeviceEntry& e, bool stopWhenShown) {
     const int s = e.Connected != 0 ? 1 : 0;
-    const QString caption = OnlineText(s);
     DeviceTile* tile = FindTile(slot);
+    // The tile shows its own texts; without one, the windows' language.
+    const QString caption = OnlineText(s, tile ? tile->Texts().Table : ShownTable());
     if (stopWhenShown && tile && tile->StatusCaption() == caption) return;
     const QColor& back = s ? kOnlineBack : kOfflineBack;
     if (tile) tile->SetStatus(qint16(s), caption, back);
@@ -71,8 +71,9 @@ void ShowStatus(qint16 slot, const DeviceEntry& e, bool stopWhenShown) {
 
 void EnsureStatusToolTip(qint16 slot) {
     DeviceTile* tile = FindTile(slot);
-    const QString tip = LanguageTable::GetString(QStringLiteral("StrConnectToolTip"));
-    if (tile && tile->StatusToolTip() != tip) tile->SetStatusToolTip(tip);
+    if (!tile) return;
+    const QString tip = tile->Texts().Table.Text("StrConnectToolTip");
+    if (tile->StatusToolTip() != tip) tile->SetStatusToolTip(tip);
 }
 
 void RefreshLinkModes(qint16 slot) {
@@ -199,14 +200,18 @@ void RefreshTileStatus(qint16 slot) {
     EnsureStatusToolTip(slot);
 }
 
-QString DeviceLine(qint16 slot) {
+const LanguageTable::Table& ShownTable() {
+    static const LanguageTable::Table kNone;
+    return Views ? Views->Texts().Table : kNone;
+}
+
+QString DeviceLine(qint16 slot, const LanguageTable::Table& table) {
     if (!DeviceTables::IsValidSlot(slot)) return {};
     const DeviceEntry& e = DeviceTables::DeviceTable[slot];
     QString device = e.Name.trimmed();
     if (!e.Address.isEmpty())
         device += (device.isEmpty() ? QString() : QStringLiteral(" - ")) + e.Address;
-    return LanguageTable::GetString(QStringLiteral("StrDeviceLC")) + QStringLiteral(": ") + device +
-           QStringLiteral("\r\n");
+    return table.Text("StrDeviceLC") + QStringLiteral(": ") + device + QStringLiteral("\r\n");
 }
 
 void RefreshConnectState(qint16 slot) {

@@ -8,6 +8,7 @@
 
 #include "common/device/programimage.h"
 #include "rackpilot/link/deviceviews.h"
+#include "rackpilot/link/languagetable.h"
 
 namespace DeviceSlots {
 
@@ -23,6 +24,9 @@ void ResetState();
 // (FindTile); nullptr without windows.
 DeviceTile* TileOf(qint16 slot);
 DeviceTile* FindTile(qint16 slot);
+
+// The language table of Views' texts; without views one whose every text is "".
+const LanguageTable::Table& ShownTable();
 
 inline constexpr int kNameOffset = 3;  // device name: settings bytes 3..18, space padded
 inline constexpr int kNameLength = 16;
@@ -44,9 +48,9 @@ bool StoreDeviceName(qint16 slot, const QString& name);
 // characters into the settings block only. False, and nothing changed, as StoreDeviceName.
 bool SetDeviceName(qint16 slot, QString& name);
 
-// "Device: <name> - <address>" (the name and address the tile shows) and a line end: which
-// amplifier a message is about. Empty for a slot outside 0..32.
-QString DeviceLine(qint16 slot);
+// "Device: <name> - <address>" (the name and address the tile shows) and a line end, in table's
+// language: which amplifier a message is about. Empty for a slot outside 0..32.
+QString DeviceLine(qint16 slot, const LanguageTable::Table& table);
 
 // First slot 1..32 that is not listed; 255 when all are taken.
 qint16 FindFreeDeviceSlot();

@@ -47,6 +47,8 @@ public:
 class DeviceViews {
 public:
     virtual ~DeviceViews() = default;
+    // The texts of the language the windows show.
+    virtual const LanguageTexts& Texts() const = 0;
     virtual std::unique_ptr<DeviceTile> CreateTile(qint16 slot) = 0;
     // The tiles CreateTile made, owned by the window that made them.
     virtual TileSet& Tiles() = 0;

@@ -29,7 +29,7 @@ bool g_scheduled = false;
 bool g_showing = false;
 bool g_shownAlone = false;
 
-QString S(const char* key) { return LanguageTable::GetString(QLatin1String(key)); }
+const LanguageTable::Table& T() { return DeviceSlots::ShownTable(); }
 
 void Schedule(int ms) {
     if (g_scheduled || !QCoreApplication::instance()) return;
@@ -70,8 +70,8 @@ void ShowDue() {
         }
         g_showing = true;
         g_shownAlone = !QApplication::activeModalWidget();
-        Platform::MsgBox(Text(s), Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
-                         S("StrCommunicationproblem"));
+        Platform::MsgBox(Text(s, QString(), T()), Platform::MsgButtons::Ok,
+                         Platform::MsgIcon::Exclamation, T().Text("StrCommunicationproblem"));
         g_showing = g_shownAlone = false;
         w = {};
     }
@@ -80,7 +80,8 @@ void ShowDue() {
 
 void Clear() { g_waiting.fill({}); }
 
-QString Outcome(qint16 slot) {
+QString Outcome(qint16 slot, const LanguageTable::Table& table) {
+    const LanguageTable::TextOf S{table};
     if (DeviceTables::IsValidSlot(slot) && DeviceTables::DeviceTable[slot].Connected == -1)
         return S("StrReplyNotConfirmed") + QStringLiteral("\r\n") + S("StrDeviceReadBack");
     if (DeviceSlots::IsWaiting(slot))
@@ -88,10 +89,10 @@ QString Outcome(qint16 slot) {
     return S("StrThesystemwillclosethecommunicationwiththisdevice");
 }
 
-QString Text(qint16 slot, const QString& what) {
-    QString text = DeviceSlots::DeviceLine(slot);
+QString Text(qint16 slot, const QString& what, const LanguageTable::Table& table) {
+    QString text = DeviceSlots::DeviceLine(slot, table);
     if (!what.isEmpty()) text += what + QStringLiteral("\r\n");
-    return text + Outcome(slot);
+    return text + Outcome(slot, table);
 }
 
 }  // namespace FailureNotice

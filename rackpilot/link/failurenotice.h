@@ -7,21 +7,25 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "rackpilot/link/languagetable.h"
+
 namespace FailureNotice {
 
 // Notes that the user is to be told of slot's failed exchange; shown from the event loop.
 void Note(qint16 slot);
 // True while a message is shown with no other dialog under it.
 bool ShownAlone();
-// Shows the messages that are due, one at a time; the event loop calls it after Note.
+// Shows the messages that are due, one at a time, in the language of DeviceSlots::Views; the
+// event loop calls it after Note.
 void ShowDue();
 // Forgets the messages that wait.
 void Clear();
 
-// What became of slot after its failed exchange, as the messages say it: read back and on-line
-// again, off-line waiting to be read back, or off-line ("The system will close ...").
-QString Outcome(qint16 slot);
-// "Device: <name> - <address>", what (left out when empty) and Outcome(slot).
-QString Text(qint16 slot, const QString& what = QString());
+// What became of slot after its failed exchange, as the messages say it in table's language: read
+// back and on-line again, off-line waiting to be read back, or off-line ("The system will close
+// ...").
+QString Outcome(qint16 slot, const LanguageTable::Table& table);
+// "Device: <name> - <address>", what (left out when empty) and Outcome(slot, table).
+QString Text(qint16 slot, const QString& what, const LanguageTable::Table& table);
 
 }  // namespace FailureNotice

@@ -2,11 +2,10 @@
 
 #include "platform/cp1252.h"
 #include "platform/msgbox.h"
-#include "rackpilot/link/languagetable.h"
 
 namespace BlockCommands {
 
-bool CheckFileNameChars(const QString& name, bool saving) {
+bool CheckFileNameChars(const QString& name, bool saving, const LanguageTable::Table& table) {
     bool ok = true;
     for (QChar c : name) {
         const auto code = Platform::CharToCp1252(c);
@@ -16,7 +15,7 @@ bool CheckFileNameChars(const QString& name, bool saving) {
         }
     }
     if (ok) return true;
-    const bool chinese = LanguageTable::Language == 1;
+    const bool chinese = table.Language == 1;
     const QString text =
         chinese ? QStringLiteral("该文件名字包含不支持的字符.\r\n请修改文件名.")
                 : QStringLiteral("Didn\u2019t support the character of the file name.\r\n"

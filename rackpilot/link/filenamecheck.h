@@ -3,8 +3,10 @@
 #pragma once
 #include <QString>
 
+#include "rackpilot/link/languagetable.h"
+
 namespace BlockCommands {
 // True when every character of name has a Windows-1252 code 32..127. Otherwise tells the user
-// (exclamation box, titled for saving or loading, in the current language) and gives false.
-bool CheckFileNameChars(const QString& name, bool saving);
+// (exclamation box, titled for saving or loading, in table's language) and gives false.
+bool CheckFileNameChars(const QString& name, bool saving, const LanguageTable::Table& table);
 }  // namespace BlockCommands

@@ -10,7 +10,6 @@
 #include "rackpilot/link/blockpack.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/devicetables.h"
-#include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/toolsession.h"
 
 namespace Handover {
@@ -42,7 +41,8 @@ bool FillRawBlock(qint16 slot, std::array<quint8, kRawBlockSize>& raw) {
 
 }  // namespace
 
-bool WriteBinIni(const ToolSession& tool, const QString& path, qint16 slot, qint16 channel) {
+bool WriteBinIni(const ToolSession& tool, const QString& path, qint16 slot, qint16 channel,
+                 qint16 language) {
     if (!DeviceTables::IsValidSlot(slot) || slot < 1 || channel < 0 || channel > 7) return false;
     HandoverFile::Contents c;
     if (!FillRawBlock(slot, c.RawBlock)) return false;
@@ -52,7 +52,7 @@ bool WriteBinIni(const ToolSession& tool, const QString& path, qint16 slot, qint
     c.MainWindow = kHandOverWindowHandle;
     c.Device = DeviceTables::DeviceTable[std::size_t(slot)];
     c.ProgramList = DeviceTables::ProgramLists[std::size_t(slot)];
-    c.Language = LanguageTable::Language;
+    c.Language = language;
     return HandoverFile::Write(path, c);
 }
 
@@ -99,8 +99,9 @@ bool LaunchUnderWay(const ToolSession& tool) {
 }
 
 bool LaunchTool(const ToolSession& tool, const InstallPaths::Folders& folders, qint16 slot,
-                qint16 channel) {
-    if (!tool.Server || !WriteBinIni(tool, folders.HandOverPath, slot, channel)) return false;
+                qint16 channel, qint16 language) {
+    if (!tool.Server || !WriteBinIni(tool, folders.HandOverPath, slot, channel, language))
+        return false;
     const Platform::BridgeToken token = Platform::NewBridgeToken();
     tool.Server->AuthorizeTool(slot, token);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -48,8 +48,10 @@ inline constexpr qint32 MaxClients = 33;
 
 // Writes the hand-over file at path for the slot (1..32) and channel (0..7) through a temporary
 // file and a rename, with mode 0600. False, with no file changed, for other arguments or when
-// the file cannot be written. The port written is that of tool's server (0 without one).
-bool WriteBinIni(const ToolSession& tool, const QString& path, qint16 slot, qint16 channel);
+// the file cannot be written. The port written is that of tool's server (0 without one), the
+// language index language.
+bool WriteBinIni(const ToolSession& tool, const QString& path, qint16 slot, qint16 channel,
+                 qint16 language);
 
 // What came of a change notice.
 struct NoticeAnswer {
@@ -72,12 +74,13 @@ std::optional<DeviceLink::DeviceReply> ForwardDeviceFrame(qint32 connId, const Q
 // The tool's arguments: the slot and the bridge port, one item each.
 QStringList AeqToolCommandLine(const ToolSession& tool, qint16 slot);
 
-// Writes the hand-over file at folders.HandOverPath, binds a new token for the slot on tool's
+// Writes the hand-over file at folders.HandOverPath (language index language), binds a new token
+// for the slot on tool's
 // server and starts folders.ToolExePath with AeqToolCommandLine and the token in the environment
 // variable kBridgeTokenEnv. False when tool has no server, the file was not written or the
 // program did not start.
 bool LaunchTool(const ToolSession& tool, const InstallPaths::Folders& folders, qint16 slot,
-                qint16 channel);
+                qint16 channel, qint16 language);
 // A launched tool has not signed in yet: a second launch would replace its hand-over file and
 // its token under it.
 bool LaunchUnderWay(const ToolSession& tool);

@@ -6,47 +6,36 @@
 
 namespace LanguageTable {
 
-qint16 Language = 0;
-QStringList Lines;
-QStringList Keys;
-QStringList TextsEn;
-QStringList TextsCn;
+namespace {
+const QString kChineseDevice = QStringLiteral("设备");
+}  // namespace
 
-void ResetState() {
-    Language = 0;
-    Lines.clear();
-    Keys.clear();
-    TextsEn.clear();
-    TextsCn.clear();
-}
-
-QStringList SectionKeys(const QString& section) {
-    return LanguageFile::SectionKeys(Lines, section);
-}
-
-bool LoadLanguageFile(const QString& dataFolder) {
-    const QString path = dataFolder + QStringLiteral("/RackLanguages.ini");
-    if (!QFile::exists(path)) {
-        Lines.clear();
-        Keys = TextsEn = TextsCn =
-            QStringList(LanguageFile::kMissingTableSize, QStringLiteral(" "));
-    } else {
-        Lines = LanguageFile::ReadLines(path);
-        Keys = SectionKeys(QStringLiteral("StringCN"));
-        TextsEn = LanguageFile::SectionTexts(Lines, QStringLiteral("StringEN"));
-        TextsCn = LanguageFile::SectionTexts(Lines, QStringLiteral("StringCN"));
-    }
-    const qint16 kept = Language;
-    Language = 1;
-    const bool chinese = GetString(QStringLiteral("StrDEVICE")) == QStringLiteral("设备");
-    Language = chinese ? kept : 0;
-    return chinese;
-}
-
-QString GetString(const QString& key) {
+QString Table::Text(const QString& key) const {
     const qsizetype i = Keys.indexOf(key);
     if (i < 0 || i >= TextsEn.size() || i >= TextsCn.size()) return QString();
     return Language == 1 ? TextsCn[i] : TextsEn[i];
+}
+
+QStringList SectionKeys(const Table& table, const QString& section) {
+    return LanguageFile::SectionKeys(table.Lines, section);
+}
+
+Table LoadLanguageFile(const QString& dataFolder, qint16 language) {
+    Table t;
+    const QString path = dataFolder + QStringLiteral("/RackLanguages.ini");
+    if (!QFile::exists(path)) {
+        t.Keys = t.TextsEn = t.TextsCn =
+            QStringList(LanguageFile::kMissingTableSize, QStringLiteral(" "));
+    } else {
+        t.Lines = LanguageFile::ReadLines(path);
+        t.Keys = SectionKeys(t, QStringLiteral("StringCN"));
+        t.TextsEn = LanguageFile::SectionTexts(t.Lines, QStringLiteral("StringEN"));
+        t.TextsCn = LanguageFile::SectionTexts(t.Lines, QStringLiteral("StringCN"));
+    }
+    t.Language = 1;
+    t.ChineseUsable = t.Text("StrDEVICE") == kChineseDevice;
+    t.Language = t.ChineseUsable ? language : 0;
+    return t;
 }
 
 }  // namespace LanguageTable

@@ -3,14 +3,15 @@
 #include "rackpilot/link/languagetable.h"
 
 namespace {
-QString S(const char* key) { return LanguageTable::GetString(QLatin1String(key)); }
 QString Dashes(int n) { return QString(n, QLatin1Char('-')); }
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 }  // namespace
 
-LanguageTexts BuildLanguageTexts() {
+LanguageTexts BuildLanguageTexts(const LanguageTable::Table& table) {
     LanguageTexts t;
-    const bool en = LanguageTable::Language == 0;
+    t.Table = table;
+    const LanguageTable::TextOf S{t.Table};
+    const bool en = table.Language == 0;
     MainWindowCaptions& main = t.Main;
     main.LanguageButton = en ? QStringLiteral("English") : U("中文");
 

@@ -1,9 +1,12 @@
 // rackpilot/link/languagetexts.h — LanguageTexts: the captions and caption lists the windows
-// share, built in one language by BuildLanguageTexts. The main window owns the one instance and
-// hands it by const reference to the windows and parts that show it.
+// share, built in one language by BuildLanguageTexts, with the language table they come from. The
+// main window owns the one instance and hands it by const reference to the windows and parts that
+// show it.
 #pragma once
 #include <QString>
 #include <array>
+
+#include "rackpilot/link/languagetable.h"
 
 // Captions of the main window that follow the language.
 struct MainWindowCaptions {
@@ -46,7 +49,9 @@ struct LanguageTexts {
     std::array<QString, 4> GroupMsgList;
 
     MainWindowCaptions Main;  // the main window's own captions
+
+    LanguageTable::Table Table;  // the table of the captions above: any other text by key
 };
 
-// Every caption above in LanguageTable::Language.
-LanguageTexts BuildLanguageTexts();
+// Every caption above from table in its language; Table a copy of table.
+LanguageTexts BuildLanguageTexts(const LanguageTable::Table& table);

@@ -28,15 +28,14 @@ QString ProjectFolder(const QString& userFolder) {
 
 // The title loses its last four characters (the extension); one shorter than that ends the
 // routine as a cancel, without a message.
-bool TitlePassesCheck(const QString& path, bool saving) {
+bool TitlePassesCheck(const QString& path, bool saving, const LanguageTable::Table& table) {
     const QString title = QFileInfo(path).fileName();
     if (title.size() < 4) return false;
-    return BlockCommands::CheckFileNameChars(title.left(title.size() - 4), saving);
+    return BlockCommands::CheckFileNameChars(title.left(title.size() - 4), saving, table);
 }
 
-void ShowError(const QString& text, Platform::MsgIcon icon) {
-    Platform::MsgBox(text, Platform::MsgButtons::Ok, icon,
-                     LanguageTable::GetString(QStringLiteral("StrERROR")));
+void ShowError(const QString& text, Platform::MsgIcon icon, const LanguageTable::Table& table) {
+    Platform::MsgBox(text, Platform::MsgButtons::Ok, icon, table.Text("StrERROR"));
 }
 
 void ApplySlot(qint16 slot, const ProjectSlotRecord& rec) {
@@ -136,23 +135,25 @@ std::optional<ProjectContent> DecodeProjectFile(std::span<const quint8> bytes) {
     return p;
 }
 
-bool SaveProject(const QString& userFolder, const Grouping::GroupState& groups) {
+bool SaveProject(const QString& userFolder, const Grouping::GroupState& groups,
+                 const LanguageTable::Table& table) {
     const QString path = Platform::GetSaveFileName(QString(), ProjectFolder(userFolder), kFilter);
-    if (path.isEmpty() || !TitlePassesCheck(path, true)) return false;
+    if (path.isEmpty() || !TitlePassesCheck(path, true, table)) return false;
     const auto bytes = EncodeProjectFile(CaptureProject(groups));
     if (!bytes || !Platform::SaveWholeFile(path, *bytes, Platform::FileMode::OwnerOnly)) {
         ShowError(QStringLiteral("The project could not be saved:\r\n") + path,
-                  Platform::MsgIcon::Exclamation);
+                  Platform::MsgIcon::Exclamation, table);
         return false;
     }
     return true;
 }
 
-qint16 LoadProject(const QString& userFolder, Grouping::GroupState& groups) {
+qint16 LoadProject(const QString& userFolder, Grouping::GroupState& groups,
+                   const LanguageTable::Table& table) {
     const QString path = Platform::GetOpenFileName(QString(), ProjectFolder(userFolder), kFilter);
-    if (path.isEmpty() || !TitlePassesCheck(path, false)) return 0;
+    if (path.isEmpty() || !TitlePassesCheck(path, false, table)) return 0;
     if (!QFile::exists(path)) {
-        ShowError(QStringLiteral(" File not found. Try again."), Platform::MsgIcon::None);
+        ShowError(QStringLiteral(" File not found. Try again."), Platform::MsgIcon::None, table);
         return 0;
     }
     // Bytes after the groups are ignored: only the head a project can fill is read, and only
@@ -161,8 +162,7 @@ qint16 LoadProject(const QString& userFolder, Grouping::GroupState& groups) {
     const auto bytes = Platform::ReadFileHead(path, kMaxProjectFileBytes, 2, CheckProjectFileHead);
     const auto content = bytes ? DecodeProjectFile(*bytes) : std::nullopt;
     if (!content) {
-        ShowError(LanguageTable::GetString(QStringLiteral("StrWrongFileFormat")),
-                  Platform::MsgIcon::Exclamation);
+        ShowError(table.Text("StrWrongFileFormat"), Platform::MsgIcon::Exclamation, table);
         return 0;
     }
     NewProject(groups);

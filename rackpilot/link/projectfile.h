@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "rackpilot/link/grouprecord.h"
+#include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/projectslot.h"
 
 namespace DeviceSlots {
@@ -42,14 +43,17 @@ inline constexpr qint64 kMaxProjectFileBytes =
 
 // Asks for a file (starting in userFolder's Project) and writes the project to it (mode 0600,
 // through a temporary file). True when written; a failed write is reported and leaves any old file
-// as it was.
-bool SaveProject(const QString& userFolder, const Grouping::GroupState& groups);
+// as it was. Messages are in table's language.
+bool SaveProject(const QString& userFolder, const Grouping::GroupState& groups,
+                 const LanguageTable::Table& table);
 // Asks for a file (starting in userFolder's Project) and replaces the whole state by it: -1 when
 // loaded, else 0. A file of another version is refused from its head before the rest is read; the
 // rest is read and checked whole before anything changes; a missing or wrong file is reported and
 // leaves the devices, images, groups and places as they were. The slots come back listed, not
-// connected; the groups come into groups with their window places.
-qint16 LoadProject(const QString& userFolder, Grouping::GroupState& groups);
+// connected; the groups come into groups with their window places. Messages are in table's
+// language.
+qint16 LoadProject(const QString& userFolder, Grouping::GroupState& groups,
+                   const LanguageTable::Table& table);
 // Releases and closes every open link, removes every group of groups, device, tile and curve.
 void NewProject(Grouping::GroupState& groups);
 }  // namespace DeviceSlots

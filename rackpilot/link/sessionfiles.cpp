@@ -250,7 +250,7 @@ void ApplyProject(SessionContent& s, Grouping::GroupState& groups) {
 }  // namespace
 
 QStringList SaveSession(const QString& folder, const Grouping::GroupState& groups,
-                        const QString& lastPath) {
+                        const QString& lastPath, qint16 language) {
     QStringList failed;
     const auto project = EncodeProjectFile();
     if (!project || !WriteFile(folder, kProjectFile, ToBytes(*project), true))
@@ -260,9 +260,9 @@ QStringList SaveSession(const QString& folder, const Grouping::GroupState& group
     if (!groupBytes || !WriteFile(folder, kGroupsFile, ToBytes(*groupBytes), false))
         failed << kGroupsFile;
 
-    Platform::ByteWriter language;
-    language.I16LE(LanguageTable::Language);
-    if (!WriteFile(folder, kLanguageFile, ToBytes(language.Bytes()), false))
+    Platform::ByteWriter languageBytes;
+    languageBytes.I16LE(language);
+    if (!WriteFile(folder, kLanguageFile, ToBytes(languageBytes.Bytes()), false))
         failed << kLanguageFile;
 
     Platform::ByteWriter view;
@@ -275,7 +275,8 @@ QStringList SaveSession(const QString& folder, const Grouping::GroupState& group
     return failed;
 }
 
-qint16 LoadSession(const QString& folder, Grouping::GroupState& groups, QString& lastPath) {
+qint16 LoadSession(const QString& folder, Grouping::GroupState& groups, QString& lastPath,
+                   const LanguageTable::Table& table) {
     auto s = std::make_unique<SessionContent>();
     QString damaged;
     const bool ok = ReadSession(folder, *s, damaged);
@@ -283,16 +284,14 @@ qint16 LoadSession(const QString& folder, Grouping::GroupState& groups, QString&
     // The next exit writes the session anew: the user is told which file it was while it still
     // lies there.
     if (!damaged.isEmpty())
-        Platform::MsgBox(LanguageTable::GetString(ok ? QStringLiteral("StrSessionPartlyRestored")
-                                                     : QStringLiteral("StrSessionNotRestored")) +
+        Platform::MsgBox(table.Text(ok ? "StrSessionPartlyRestored" : "StrSessionNotRestored") +
                              QStringLiteral("\r\n") + SessionPath(folder, damaged),
                          Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
                          QStringLiteral("rackpilot"));
     if (ok && s->GroupsRefused)
-        Platform::MsgBox(LanguageTable::GetString(QStringLiteral("StrWrongFileFormat")) +
-                             QStringLiteral("\r\n") + kGroupsFile,
+        Platform::MsgBox(table.Text("StrWrongFileFormat") + QStringLiteral("\r\n") + kGroupsFile,
                          Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
-                         LanguageTable::GetString(QStringLiteral("StrGroup")));
+                         table.Text("StrGroup"));
     for (int slot = 1; slot <= kDeviceSlots; ++slot)
         for (int p = 0; p < kSessionPrograms; ++p)
             DeviceTables::ProgramLists[slot].ProgramNames[p] =

@@ -15,6 +15,7 @@
 
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/grouprecord.h"
+#include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/projectslot.h"
 
 namespace DeviceSlots {
@@ -33,10 +34,11 @@ inline constexpr qint64 kMaxSessionViewBytes =
 inline constexpr qint64 kMaxSessionLastPathBytes = 4095 + 2;
 
 // Writes the six files into folder (the user folder), each through a temporary file and a
-// rename, the group records and window places of groups; LastPath.tmp holds lastPath. Returns the
-// names of the files that could not be written (empty on success).
+// rename, the group records and window places of groups; LastPath.tmp holds lastPath and
+// tmpLangPrj.tmp the language index. Returns the names of the files that could not be written
+// (empty on success).
 QStringList SaveSession(const QString& folder, const Grouping::GroupState& groups,
-                        const QString& lastPath);
+                        const QString& lastPath, qint16 language);
 
 // Restores the devices, groups, program names and view words from the files in folder (the user
 // folder), and sets lastPath to the stored folder (default folder + "/Preset/"). Every file is
@@ -44,9 +46,10 @@ QStringList SaveSession(const QString& folder, const Grouping::GroupState& group
 // anything changes. A tmpPrj.prj that is unreadable, of another version or damaged restores
 // nothing: program names and last path get their defaults. Any other such file leaves out only its
 // own part, which gets its defaults; the devices come back whole. Either way the user is told which
-// file it was and the result is 0; otherwise -1. Opens no link. Restored groups come into groups
-// with their window places.
-qint16 LoadSession(const QString& folder, Grouping::GroupState& groups, QString& lastPath);
+// file it was (in table's language) and the result is 0; otherwise -1. Opens no link. Restored
+// groups come into groups with their window places.
+qint16 LoadSession(const QString& folder, Grouping::GroupState& groups, QString& lastPath,
+                   const LanguageTable::Table& table);
 
 // The language index of folder's tmpLangPrj.tmp: 1 (Chinese) when it holds 1, else 0 (English, also
 // when the file is missing or shorter than 2 bytes).

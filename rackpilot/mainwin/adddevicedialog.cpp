@@ -35,8 +35,9 @@ QString ModelName(qint16 model) {
 }
 }  // namespace
 
-AddDeviceDialog::AddDeviceDialog(qint16 slot, AddDeviceChoice& choice, QWidget* parent)
-    : QDialog(parent), m_slot(slot), m_choice(choice) {
+AddDeviceDialog::AddDeviceDialog(qint16 slot, AddDeviceChoice& choice,
+                                 const LanguageTable::Table& table, QWidget* parent)
+    : QDialog(parent), m_slot(slot), m_choice(choice), m_table(table) {
     setModal(true);
     auto* layout = new QVBoxLayout(this);
     for (auto& l : FieldCaptions) l = new QLabel(this);
@@ -64,12 +65,12 @@ AddDeviceDialog::AddDeviceDialog(qint16 slot, AddDeviceChoice& choice, QWidget* 
 }
 
 void AddDeviceDialog::Form_Load() {
-    setWindowTitle(LanguageTable::GetString(QStringLiteral("StrAddevice")));
-    FieldCaptions[0]->setText(LanguageTable::GetString(QStringLiteral("StrDeviceType")));
+    setWindowTitle(m_table.Text("StrAddevice"));
+    FieldCaptions[0]->setText(m_table.Text("StrDeviceType"));
     FieldCaptions[1]->setText(QStringLiteral("IP Address"));
-    FieldCaptions[2]->setText(LanguageTable::GetString(QStringLiteral("StrConnectionMode")));
-    LabelButton[0]->setText(LanguageTable::GetString(QStringLiteral("StrADD")));
-    LabelButton[1]->setText(LanguageTable::GetString(QStringLiteral("StrCLOSE")));
+    FieldCaptions[2]->setText(m_table.Text("StrConnectionMode"));
+    LabelButton[0]->setText(m_table.Text("StrADD"));
+    LabelButton[1]->setText(m_table.Text("StrCLOSE"));
     LabelDeviceSelectedFix->setText(ModelName(m_choice.Model));
     ShowAddressInBoxes(TextSeveralIP, QStringLiteral("192.168.0.100"));
     if (m_choice.Link == 1) m_choice.Link = kUsb;
@@ -123,10 +124,11 @@ void AddDeviceDialog::LabelButton_Click(qint16 index) {
     if (s < 1 || s >= DeviceTables::kSlotCount || DeviceTables::DeviceTable[s].Listed != 0) return;
     QString address = QStringLiteral("USB");
     if (m_choice.Link == kLan) {
-        const auto typed = ReadFreeAddress(TextSeveralIP);
+        const auto typed = ReadFreeAddress(TextSeveralIP, m_table);
         if (!typed) return;
         address = *typed;
-    } else if (RefuseSecondUsb(std::nullopt)) {  // one USB device in the list, whatever its model
+    } else if (RefuseSecondUsb(std::nullopt,
+                               m_table)) {  // one USB device in the list, whatever its model
         return;
     }
     DeviceEntry& e = DeviceTables::DeviceTable[s];

@@ -28,8 +28,9 @@ public:
                                                        true, true, false, false};
 
     // A dialog that fills the free slot, starting from and keeping its choice in choice (the main
-    // window's); runs Form_Load.
-    AddDeviceDialog(qint16 slot, AddDeviceChoice& choice, QWidget* parent = nullptr);
+    // window's), in table's language; runs Form_Load.
+    AddDeviceDialog(qint16 slot, AddDeviceChoice& choice, const LanguageTable::Table& table,
+                    QWidget* parent = nullptr);
 
     void Form_Load();
     void LabelDeviceSelected_Click();  // fills and pops up the shared popup menu (owner 0)
@@ -53,4 +54,5 @@ public:
 private:
     qint16 m_slot;
     AddDeviceChoice& m_choice;
+    const LanguageTable::Table& m_table;
 };

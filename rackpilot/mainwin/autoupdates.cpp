@@ -204,9 +204,9 @@ ToolChange FollowSameProgram(PlotCurves::CurveStore& curves, qint16 dev,
 
 void LockButton(qint16 index, quint8 value, const char* onKey, const char* offKey) {
     if (value == 1)
-        V().SetLockButton(index, kOrange, LanguageTable::GetString(onKey));
+        V().SetLockButton(index, kOrange, V().Texts().Table.Text(onKey));
     else
-        V().SetLockButton(index, kLightGrey, LanguageTable::GetString(offKey));
+        V().SetLockButton(index, kLightGrey, V().Texts().Table.Text(offKey));
 }
 
 // Link byte (1027 / 1028) and link switch (1029 / 1030) of one side: the ProgramListRecord link

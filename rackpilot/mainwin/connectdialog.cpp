@@ -43,8 +43,6 @@ constexpr qint16 kFirstOutput = 4;
 // Functions whose lock refuses a load: program and device lock words alike.
 constexpr std::array<int, 10> kLoadLockFunctions = {0, 1, 2, 3, 4, 5, 6, 7, 10, 15};
 
-QString Text(const char* key) { return LanguageTable::GetString(QLatin1String(key)); }
-
 void Exclamation(const QString& text, const QString& title) {
     Platform::MsgBox(text, Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation, title);
 }
@@ -85,8 +83,13 @@ void CopyRange(const DeviceTables::SettingsBlock& from, DeviceTables::SettingsBl
 
 ConnectDialog::ConnectDialog(DiscoveryLists& lists, Grouping::GroupState& groups,
                              PlotCurves::CurveStore& curves, std::optional<qint16> device,
-                             QWidget* parent)
-    : QDialog(parent), m_device(device), m_lists(lists), m_groups(groups), m_curves(curves) {
+                             const LanguageTable::Table& table, QWidget* parent)
+    : QDialog(parent),
+      m_device(device),
+      m_lists(lists),
+      m_groups(groups),
+      m_curves(curves),
+      m_table(table) {
     setModal(true);
     auto* layout = new QVBoxLayout(this);
     for (int i = 0; i < 2; ++i) {
@@ -103,23 +106,23 @@ ConnectDialog::ConnectDialog(DiscoveryLists& lists, Grouping::GroupState& groups
 
 void ConnectDialog::Form_Load() {
     if (!m_device) {
-        setWindowTitle(Text("StrConnectAllDeviceintheList"));
+        setWindowTitle(m_text("StrConnectAllDeviceintheList"));
     } else {
         const qint16 d = *m_device;
         const DeviceEntry* e =
             DeviceTables::IsValidSlot(d) ? &DeviceTables::DeviceTable[d] : nullptr;
         if (e && e->Link != 0)
-            setWindowTitle(Text("StrTCPIPConnectDevice") + QLatin1Char(' ') + e->Address);
+            setWindowTitle(m_text("StrTCPIPConnectDevice") + QLatin1Char(' ') + e->Address);
         else
-            setWindowTitle(Text("StrUSBConnectDevice"));
+            setWindowTitle(m_text("StrUSBConnectDevice"));
     }
     OptionModeConnect[1]->setChecked(true);
     SetCaptionColour(OptionModeConnect[1], kSelectedColour);
     SetCaptionColour(OptionModeConnect[0], kOtherColour);
-    LabelButton[0]->setText(Text("StrOK"));
-    LabelButton[1]->setText(Text("StrCANCEL"));
-    OptionModeConnect[0]->setText(Text("StrLoadcurrentsettingstoDevice"));
-    OptionModeConnect[1]->setText(Text("StrReadcurrentsettingsfromDevice"));
+    LabelButton[0]->setText(m_text("StrOK"));
+    LabelButton[1]->setText(m_text("StrCANCEL"));
+    OptionModeConnect[0]->setText(m_text("StrLoadcurrentsettingstoDevice"));
+    OptionModeConnect[1]->setText(m_text("StrReadcurrentsettingsfromDevice"));
 }
 
 void ConnectDialog::OptionModeConnect_Click(qint16 index) {
@@ -165,7 +168,7 @@ void ConnectDialog::LabelButton_Click(qint16 index) {
         }
         // Devices whose connect failed part-way have been named already.
         if (!found && !m_failureReported)
-            Exclamation(Text("StrDevicenotfound"), Text("StrCantConnect"));
+            Exclamation(m_text("StrDevicenotfound"), m_text("StrCantConnect"));
     } else {
         const qint16 d = *m_device;
         qint16 r = kNotConnected;
@@ -190,7 +193,7 @@ void ConnectDialog::LabelButton_Click(qint16 index) {
                 default:
                     break;
             }
-            if (key) Exclamation(Text(key), Text("StrCantConnect"));
+            if (key) Exclamation(m_text(key), m_text("StrCantConnect"));
         }
     }
     accept();
@@ -203,9 +206,9 @@ void ConnectDialog::ProgramPasswordCheck(qint16 d) {
         (image[lock] == 0 && image[lock + 1] == 0))
         return;
     const auto answer = Platform::MsgBox(
-        Text("StrPleaseinserttheprogrampassword") + QStringLiteral("\r\n") +
-            Text("Strdoyouwanttocontinue"),
-        Platform::MsgButtons::YesNo, Platform::MsgIcon::Question, Text("StrProgramLockedLc"));
+        m_text("StrPleaseinserttheprogrampassword") + QStringLiteral("\r\n") +
+            m_text("Strdoyouwanttocontinue"),
+        Platform::MsgButtons::YesNo, Platform::MsgIcon::Question, m_text("StrProgramLockedLc"));
     if (answer == Platform::MsgResult::Yes)
         Hooks::Call(MainWindowState::Dialogs.ShowProgramPasswordDialog,
                     "MainWindowState::Dialogs.ShowProgramPasswordDialog");
@@ -258,10 +261,11 @@ void ConnectDialog::SendConnectDevice(qint16 d, qint16& result) {
 bool ConnectDialog::WritePendingLoad(qint16 d) {
     const QString& file = DeviceTables::DeviceTable[d].PendingProgramFile;
     if (file.isEmpty()) return false;
-    return Platform::MsgBox(DeviceSlots::DeviceLine(d) + Text("StrProgramFilePending").arg(file) +
-                                QStringLiteral("\r\n\r\n") + Text("StrProgramFileWritePending"),
+    return Platform::MsgBox(DeviceSlots::DeviceLine(d, m_table) +
+                                m_text("StrProgramFilePending").arg(file) +
+                                QStringLiteral("\r\n\r\n") + m_text("StrProgramFileWritePending"),
                             Platform::MsgButtons::YesNo, Platform::MsgIcon::Question,
-                            Text("StrConnect")) == Platform::MsgResult::Yes;
+                            m_text("StrConnect")) == Platform::MsgResult::Yes;
 }
 
 bool ConnectDialog::OpenLink(qint16 d) {
@@ -303,7 +307,7 @@ bool ConnectDialog::Identify(qint16 d) {
     if (answer.Status != 0) {
         e.Connected = kFlagOff;
         AbandonLink(d);
-        ReportLinkFailure(d, Text("StrDevicenotfound"));
+        ReportLinkFailure(d, m_text("StrDevicenotfound"), m_table);
         m_failureReported = true;
         return false;
     }
@@ -319,9 +323,9 @@ bool ConnectDialog::Identify(qint16 d) {
     if (!e.UniqueId.isEmpty() && e.UniqueId != uid) {
         if (e.Link == 0 && DeviceLink::SerialLink.IsOpen()) DeviceLink::SerialLink.Close();
         const auto answer = Platform::MsgBox(
-            Text("StrFounddevicewithdifferentUniqueID") + QStringLiteral(",\r\n") +
-                Text("Strdoyouwanttocontinue"),
-            Platform::MsgButtons::YesNo, Platform::MsgIcon::Question, Text("StrConnect"));
+            m_text("StrFounddevicewithdifferentUniqueID") + QStringLiteral(",\r\n") +
+                m_text("Strdoyouwanttocontinue"),
+            Platform::MsgButtons::YesNo, Platform::MsgIcon::Question, m_text("StrConnect"));
         if (answer != Platform::MsgResult::Yes) {
             ErrorCode = kErrorReported;
             CloseDeviceLink(d, true);
@@ -365,7 +369,7 @@ void ConnectDialog::ReadDevice(qint16 d, qint16& result) {
         DeviceLink::AddStringPair(m_lists.LanUdidList, e.UniqueId, QStringLiteral("LAN"));
     ErrorCode = kErrorReported;
     AbandonLink(d);
-    ReportLinkFailure(d, Text("StrReadcurrentsettingsfromDevice"));
+    ReportLinkFailure(d, m_text("StrReadcurrentsettingsfromDevice"), m_table);
     m_failureReported = true;
 }
 
@@ -373,7 +377,7 @@ void ConnectDialog::LoadDevice(qint16 d, qint16& result) {
     const DeviceEntry& e = DeviceTables::DeviceTable[d];
     bool readFailed = false;
     if (LoadLocked(d, readFailed)) {
-        Exclamation(Text("StrDeviceLC") + QStringLiteral(": ") + e.Name + QStringLiteral(" - ") +
+        Exclamation(m_text("StrDeviceLC") + QStringLiteral(": ") + e.Name + QStringLiteral(" - ") +
                         e.Address +
                         QStringLiteral("\r\nThe current settings can't be loaded. The device have "
                                        "some lock\r\nPlease use the option 'Read current settings "
@@ -389,9 +393,9 @@ void ConnectDialog::LoadDevice(qint16 d, qint16& result) {
         result = kConnected;
         return;
     }
-    Exclamation(Text("StrDeviceLC") + QStringLiteral(": ") + e.Name + QStringLiteral(" - ") +
+    Exclamation(m_text("StrDeviceLC") + QStringLiteral(": ") + e.Name + QStringLiteral(" - ") +
                     e.Address + QStringLiteral("\r\nThe current settings could not be loaded."),
-                Text("StrCantConnect"));
+                m_text("StrCantConnect"));
     ErrorCode = kErrorReported;
     AbandonLink(d);
 }
@@ -499,11 +503,11 @@ void ConnectDialog::StoreParameterOfTheGroup(qint16 d,
 
 void OpenConnectDialog(SharedWindowState& shared, DiscoveryLists& lists,
                        Grouping::GroupState& groups, PlotCurves::CurveStore& curves,
-                       std::optional<qint16> device) {
+                       std::optional<qint16> device, const LanguageTable::Table& table) {
     shared.ConnectDialogOpen = -1;
     DeviceLink::Busy = -1;
     {
-        ConnectDialog dialog(lists, groups, curves, device);
+        ConnectDialog dialog(lists, groups, curves, device, table);
         dialog.exec();
     }
     DeviceLink::Busy = 0;

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "rackpilot/link/connectsequence.h"  // OwnGroupClaims
+#include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/sharedwindowstate.h"
 
 struct DiscoveryLists;
@@ -32,10 +33,10 @@ public:
     // Builds the widgets and runs Form_Load. device: the one slot OK connects; none: every listed
     // amplifier that is not connected. A device whose read fails is added to lists' released.
     // groups (the main window's) are what a connected device joins; curves (the main window's)
-    // keep the FIR curves of what a load writes.
+    // keep the FIR curves of what a load writes; table (the main window's): the language shown.
     ConnectDialog(DiscoveryLists& lists, Grouping::GroupState& groups,
                   PlotCurves::CurveStore& curves, std::optional<qint16> device,
-                  QWidget* parent = nullptr);
+                  const LanguageTable::Table& table, QWidget* parent = nullptr);
 
     // Handlers.
     void Form_Load();
@@ -82,10 +83,12 @@ private:
     DiscoveryLists& m_lists;
     Grouping::GroupState& m_groups;
     PlotCurves::CurveStore& m_curves;
+    const LanguageTable::Table& m_table;
+    const LanguageTable::TextOf m_text{m_table};
 };
 
 // The opener for device (none: every listed amplifier): sets shared.ConnectDialogOpen and
 // DeviceLink::Busy, runs the dialog modally and clears the flags.
 void OpenConnectDialog(SharedWindowState& shared, DiscoveryLists& lists,
                        Grouping::GroupState& groups, PlotCurves::CurveStore& curves,
-                       std::optional<qint16> device);
+                       std::optional<qint16> device, const LanguageTable::Table& table);

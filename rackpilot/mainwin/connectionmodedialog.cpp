@@ -22,8 +22,8 @@ constexpr qint16 kLan = 2;
 }  // namespace
 
 ConnectionModeDialog::ConnectionModeDialog(qint16 slot, const Grouping::GroupState& groups,
-                                           QWidget* parent)
-    : QDialog(parent), m_slot(slot), m_groups(groups) {
+                                           const LanguageTable::Table& table, QWidget* parent)
+    : QDialog(parent), m_slot(slot), m_groups(groups), m_table(table) {
     setModal(true);
     setWindowTitle(QStringLiteral("Change Connection Mode"));
     auto* layout = new QVBoxLayout(this);
@@ -37,8 +37,8 @@ ConnectionModeDialog::ConnectionModeDialog(qint16 slot, const Grouping::GroupSta
 }
 
 void ConnectionModeDialog::Form_Load() {
-    ActionButtons[0]->setText(LanguageTable::GetString(QStringLiteral("StrOK")));
-    ActionButtons[1]->setText(LanguageTable::GetString(QStringLiteral("StrCLOSE")));
+    ActionButtons[0]->setText(m_table.Text("StrOK"));
+    ActionButtons[1]->setText(m_table.Text("StrCLOSE"));
     const qint16 slot = m_slot;
     if (!DeviceTables::IsValidSlot(slot)) return;
     switch (DeviceTables::DeviceTable[slot].Link) {
@@ -81,10 +81,10 @@ void ConnectionModeDialog::ActionButtons_Click(qint16 index) {
     QString address = QStringLiteral("USB");
     if (LinkChoice == kLan) {
         // The device's own slot counts too, so an unchanged address is refused as well.
-        const auto typed = ReadFreeAddress(TextSeveralIP);
+        const auto typed = ReadFreeAddress(TextSeveralIP, m_table);
         if (!typed) return;
         address = *typed;
-    } else if (RefuseSecondUsb(e.ModelCode)) {  // one USB device per model
+    } else if (RefuseSecondUsb(e.ModelCode, m_table)) {  // one USB device per model
         return;
     }
     e.SlotIndex = 0;

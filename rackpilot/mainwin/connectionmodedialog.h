@@ -17,9 +17,9 @@ class ConnectionModeDialog : public QDialog {
     Q_OBJECT
 public:
     // Runs Form_Load for the slot whose link it changes; groups (the main window's) name the
-    // group windows whose member labels show the new address.
+    // group windows whose member labels show the new address; table: the language shown.
     ConnectionModeDialog(qint16 slot, const Grouping::GroupState& groups,
-                         QWidget* parent = nullptr);
+                         const LanguageTable::Table& table, QWidget* parent = nullptr);
 
     void Form_Load();
     void ShowAddress(qint16 slot);
@@ -37,4 +37,5 @@ public:
 private:
     qint16 m_slot;
     const Grouping::GroupState& m_groups;
+    const LanguageTable::Table& m_table;
 };

@@ -41,7 +41,6 @@ constexpr int kWideButtonWidth = 1632;
 constexpr int kPictureLeft = 60, kPictureTop = 330, kPictureWidth = 1200, kPictureHeight = 560;
 constexpr int kPictureGap = 45, kButtonGap = 30;
 
-QString S(const char* key) { return LanguageTable::GetString(QLatin1String(key)); }
 int Px(double twips) { return Platform::TwipsToPx(twips); }
 
 void SetTextColor(QLabel* l, quint32 vb) {
@@ -222,10 +221,10 @@ void DeviceTileWidget::ShowModel(qint16 model) {
 }
 
 void DeviceTileWidget::RefreshLanguage(qint16) {
-    LabelConnect->setToolTip(S("StrConnectToolTip"));
-    ImageAbout->setToolTip(S("StrInfoDevice"));
-    ImageEditDev->setToolTip(S("StrEditDevice"));
-    ImgWinBtn->setToolTip(S("StrRemoveDevice"));
+    LabelConnect->setToolTip(m_texts.Table.Text("StrConnectToolTip"));
+    ImageAbout->setToolTip(m_texts.Table.Text("StrInfoDevice"));
+    ImageEditDev->setToolTip(m_texts.Table.Text("StrEditDevice"));
+    ImgWinBtn->setToolTip(m_texts.Table.Text("StrRemoveDevice"));
     MuteCaption->setText(m_texts.Mute);
     StandbyCaption->setText(m_texts.Standby);
 }
@@ -427,11 +426,12 @@ void DeviceTileWidget::ConnectOrDisconnect() {
 
 void DeviceTileWidget::Disconnect(qint16 d) {
     DeviceEntry& e = DeviceTables::DeviceTable[d];
-    const QString text = S("StrDisconnectDevice") + QStringLiteral(": ") + e.Address +
-                         QStringLiteral(" - ") + S("StrUniqueiDlc") + QStringLiteral("= ") +
-                         e.UniqueId + QStringLiteral(",\n") + S("StrAreyuoSure");
+    const QString text = m_texts.Table.Text("StrDisconnectDevice") + QStringLiteral(": ") +
+                         e.Address + QStringLiteral(" - ") + m_texts.Table.Text("StrUniqueiDlc") +
+                         QStringLiteral("= ") + e.UniqueId + QStringLiteral(",\n") +
+                         m_texts.Table.Text("StrAreyuoSure");
     if (Platform::MsgBox(text, Platform::MsgButtons::YesNo, Platform::MsgIcon::Question,
-                         S("StrDisconnectDevice")) != Platform::MsgResult::Yes) {
+                         m_texts.Table.Text("StrDisconnectDevice")) != Platform::MsgResult::Yes) {
         DeviceLink::Busy = 0;
         return;
     }
@@ -475,8 +475,8 @@ void DeviceTileWidget::Connect(qint16 d) {
     if (DeviceTables::DeviceTable[d].Link != 0) {
         const QStringList local = Platform::TcpLink::LocalAddresses();
         if (local.isEmpty() || local.first().startsWith(QStringLiteral("127."))) {
-            Platform::MsgBox(S("StrWLANorLANnotfound"), Platform::MsgButtons::Ok,
-                             Platform::MsgIcon::Exclamation, S("StrConnect"));
+            Platform::MsgBox(m_texts.Table.Text("StrWLANorLANnotfound"), Platform::MsgButtons::Ok,
+                             Platform::MsgIcon::Exclamation, m_texts.Table.Text("StrConnect"));
             DeviceLink::Busy = 0;
             return;
         }
@@ -538,13 +538,15 @@ QStringList DeviceTileWidget::AboutLines() const {
                                   qsizetype(DeviceTables::ModelNames[model].size()))
             : QString();
     const QString fw = DeviceTables::FwVersionText[d];
-    return {S("StrDeviceModel") + QStringLiteral(": ") + modelName,
-            S("StrDeviceNameLc") + QStringLiteral(":  ") + DeviceSlots::GetDeviceName(d),
-            S("StrFwVersion") + QStringLiteral(":   ") + (fw.isEmpty() ? QStringLiteral("?") : fw),
-            S("StrUniqueiDlc") + QStringLiteral(":    ") +
+    return {m_texts.Table.Text("StrDeviceModel") + QStringLiteral(": ") + modelName,
+            m_texts.Table.Text("StrDeviceNameLc") + QStringLiteral(":  ") +
+                DeviceSlots::GetDeviceName(d),
+            m_texts.Table.Text("StrFwVersion") + QStringLiteral(":   ") +
+                (fw.isEmpty() ? QStringLiteral("?") : fw),
+            m_texts.Table.Text("StrUniqueiDlc") + QStringLiteral(":    ") +
                 (e.UniqueId.isEmpty() ? QStringLiteral("?") : e.UniqueId),
-            S("StrConnection") + QStringLiteral(":   ") + e.Address,
-            S("StrStatus") + QStringLiteral(":       ") +
+            m_texts.Table.Text("StrConnection") + QStringLiteral(":   ") + e.Address,
+            m_texts.Table.Text("StrStatus") + QStringLiteral(":       ") +
                 m_texts.OnlineNames[e.Connected == -1 ? 1 : 0]};
 }
 
@@ -560,20 +562,20 @@ void DeviceTileWidget::ImgWinBtn_Click() {
     if (!DeviceTables::IsValidSlot(d)) return;
     DeviceEntry& e = DeviceTables::DeviceTable[d];
     DeviceLink::Busy = -1;
-    const QString title = S("StrRemoveDevice");
+    const QString title = m_texts.Table.Text("StrRemoveDevice");
     bool grouped = false;
     for (const GroupRecord& g : m_groups.GroupTable)
         for (int m = d * 4; m < d * 4 + 4 && g.InUse == -1; ++m)
             grouped = grouped || g.Members[m] == -1;
     if (e.EditOpen == -1 || grouped) {
-        const QString why =
-            e.EditOpen == -1 ? S("StrEditwindowisopen") : S("StritispresentinaGroup");
-        Platform::MsgBox(S("StrCantremovedevice") + QStringLiteral(", ") + why,
+        const QString why = e.EditOpen == -1 ? m_texts.Table.Text("StrEditwindowisopen")
+                                             : m_texts.Table.Text("StritispresentinaGroup");
+        Platform::MsgBox(m_texts.Table.Text("StrCantremovedevice") + QStringLiteral(", ") + why,
                          Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation, title);
         DeviceLink::Busy = 0;
         return;
     }
-    if (Platform::MsgBox(S("StrAreyuoSure"), Platform::MsgButtons::YesNo,
+    if (Platform::MsgBox(m_texts.Table.Text("StrAreyuoSure"), Platform::MsgButtons::YesNo,
                          Platform::MsgIcon::Question, title) != Platform::MsgResult::Yes) {
         DeviceLink::Busy = 0;
         return;

@@ -16,17 +16,17 @@ Platform::UdpDiscovery* Udp(QObject& owner) {
 }  // namespace
 
 DiscoveryControl MakeDiscovery(QObject& owner, SharedWindowState& shared, DiscoveryLists& lists,
-                               AnnounceServices services) {
+                               const LanguageTable::Table& table, AnnounceServices services) {
     if (!services.ShowConnectDialog)
         services.ShowConnectDialog = [&shared](qint16 slot) { ShowConnectDialog(shared, slot); };
     DiscoveryControl control;
     // The handler lives as long as the UDP object's connection; Stop reaches it through this.
     auto current = std::make_shared<std::weak_ptr<UdpAnnounce>>();
-    control.Create = [&owner, &lists, services, current] {
+    control.Create = [&owner, &lists, &table, services, current] {
         if (Udp(owner)) return;
         auto* udp = new Platform::UdpDiscovery(&owner);
         udp->setObjectName(kUdpName);
-        auto handler = std::make_shared<UdpAnnounce>(lists, services);
+        auto handler = std::make_shared<UdpAnnounce>(lists, table, services);
         *current = handler;
         QObject::connect(udp, &Platform::UdpDiscovery::DeviceAnnounce, udp,
                          [handler](const QString& host, const QByteArray& msg, bool reachable) {

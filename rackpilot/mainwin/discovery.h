@@ -15,9 +15,9 @@ struct DiscoveryControl {
     std::function<void()> Create, Start, Stop;
 };
 // An unset ShowConnectDialog in services becomes ShowConnectDialog below with shared. owner,
-// shared and lists (the announce handler's) must outlive the functions' use.
+// shared, lists and table (the announce handler's) must outlive the functions' use.
 DiscoveryControl MakeDiscovery(QObject& owner, SharedWindowState& shared, DiscoveryLists& lists,
-                               AnnounceServices services = {});
+                               const LanguageTable::Table& table, AnnounceServices services = {});
 
 // The connect dialog for one device, modal, with the meter poll and the announce handler
 // kept away meanwhile (shared.ConnectDialogOpen and Busy at -1).

@@ -32,7 +32,8 @@ void ShowAddressInBoxes(const IpBoxes& boxes, const QString& address) {
     for (int i = 0; i < 4; ++i) boxes[i]->setText(i < 3 ? parts[i] : last);
 }
 
-std::optional<QString> ReadAddressFromBoxes(const IpBoxes& boxes) {
+std::optional<QString> ReadAddressFromBoxes(const IpBoxes& boxes,
+                                            const LanguageTable::Table& table) {
     QStringList octets;
     for (QLineEdit* box : boxes) {
         bool ok = false;
@@ -40,7 +41,7 @@ std::optional<QString> ReadAddressFromBoxes(const IpBoxes& boxes) {
             box->text(), LocaleFacts::DecimalSeparator(box->locale()), &ok);
         const double octet = Platform::RoundHalfEven(value);
         if (!ok || box->text().trimmed().isEmpty() || !(octet >= 0 && octet <= 255)) {
-            ShowCantAddMessage("StrInvalidIPaddress");
+            ShowCantAddMessage("StrInvalidIPaddress", table);
             return std::nullopt;
         }
         box->setText(QString::number(int(octet)));
@@ -55,28 +56,27 @@ bool IsAddressListed(const QString& address) {
     return false;
 }
 
-std::optional<QString> ReadFreeAddress(const IpBoxes& boxes) {
-    const auto typed = ReadAddressFromBoxes(boxes);
+std::optional<QString> ReadFreeAddress(const IpBoxes& boxes, const LanguageTable::Table& table) {
+    const auto typed = ReadAddressFromBoxes(boxes, table);
     if (!typed) return std::nullopt;
     if (IsAddressListed(*typed)) {
-        ShowCantAddMessage("StrDevicewithIPaddressalreadyadded");
+        ShowCantAddMessage("StrDevicewithIPaddressalreadyadded", table);
         return std::nullopt;
     }
     return typed;
 }
 
-bool RefuseSecondUsb(std::optional<qint16> model) {
+bool RefuseSecondUsb(std::optional<qint16> model, const LanguageTable::Table& table) {
     for (const DeviceEntry& e : DeviceTables::DeviceTable) {
         if (e.Listed != 0 && e.Link == 0 && (!model || e.ModelCode == *model)) {
-            ShowCantAddMessage("StrDevicewithUSBisalreadyqdded");
+            ShowCantAddMessage("StrDevicewithUSBisalreadyqdded", table);
             return true;
         }
     }
     return false;
 }
 
-void ShowCantAddMessage(const char* key) {
-    Platform::MsgBox(LanguageTable::GetString(QLatin1String(key)), Platform::MsgButtons::Ok,
-                     Platform::MsgIcon::Exclamation,
-                     LanguageTable::GetString(QStringLiteral("StrCantadddevice")));
+void ShowCantAddMessage(const char* key, const LanguageTable::Table& table) {
+    Platform::MsgBox(table.Text(key), Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
+                     table.Text("StrCantadddevice"));
 }

@@ -3,11 +3,9 @@
 #include "platform/msgbox.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/failurenotice.h"
-#include "rackpilot/link/languagetable.h"
 
-void ReportLinkFailure(qint16 slot, const QString& what) {
+void ReportLinkFailure(qint16 slot, const QString& what, const LanguageTable::Table& table) {
     if (!DeviceTables::IsValidSlot(slot)) return;
-    Platform::MsgBox(FailureNotice::Text(slot, what), Platform::MsgButtons::Ok,
-                     Platform::MsgIcon::Exclamation,
-                     LanguageTable::GetString(QStringLiteral("StrCommunicationproblem")));
+    Platform::MsgBox(FailureNotice::Text(slot, what, table), Platform::MsgButtons::Ok,
+                     Platform::MsgIcon::Exclamation, table.Text("StrCommunicationproblem"));
 }

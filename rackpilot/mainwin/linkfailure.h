@@ -4,6 +4,8 @@
 #include <QString>
 #include <QtGlobal>
 
-// FailureNotice::Text(slot, what) under "Communication problem"; for the end of an operation,
-// after the failed exchange has been settled.
-void ReportLinkFailure(qint16 slot, const QString& what);
+#include "rackpilot/link/languagetable.h"
+
+// FailureNotice::Text(slot, what, table) under "Communication problem"; for the end of an
+// operation, after the failed exchange has been settled.
+void ReportLinkFailure(qint16 slot, const QString& what, const LanguageTable::Table& table);

@@ -48,14 +48,16 @@ void InstallMainActions(RackMainWindow& w) {
     auto* clicks = new LabelClicks(&w);
     using namespace MainActions;
     const std::array<std::function<void()>, 10> actions = {
-        [&w] { ImageButton_Click(w.Folders().AppPath, 1, w.Groups); },
-        [&w] { ImageButton_Click(w.Folders().AppPath, 2, w.Groups); },
-        [&w] { ImageButton_Click(w.Folders().AppPath, 7, w.Groups); },
-        [] { ImgSearchDev_Click(); },
-        [&w] { ImageAdd_Click(w.AddDevice); },
-        [&w] { ImageConnect_Click(w.Shared(), w.Discovery, w.Groups, w.Curves); },
+        [&w] { ImageButton_Click(w.Folders().AppPath, 1, w.Groups, w.Language.Table()); },
+        [&w] { ImageButton_Click(w.Folders().AppPath, 2, w.Groups, w.Language.Table()); },
+        [&w] { ImageButton_Click(w.Folders().AppPath, 7, w.Groups, w.Language.Table()); },
+        [&w] { ImgSearchDev_Click(w.Language.Table()); },
+        [&w] { ImageAdd_Click(w.AddDevice, w.Language.Table()); },
+        [&w] {
+            ImageConnect_Click(w.Shared(), w.Discovery, w.Groups, w.Curves, w.Language.Table());
+        },
         [&w] { ImageDisconnect_Click(w.Discovery, w.Groups, w.Language.Texts); },
-        [&w] { ImageButton_Click(w.Folders().AppPath, 0, w.Groups); },
+        [&w] { ImageButton_Click(w.Folders().AppPath, 0, w.Groups, w.Language.Table()); },
         [] { ImagePowerOn_Click(); },
         [] { ImageStandby_Click(); }};
     for (int i = kLoad; i <= kStandby; ++i)
@@ -64,17 +66,17 @@ void InstallMainActions(RackMainWindow& w) {
         if (unit) clicks->Add(unit, [&w] { w.ShowUnitMenu(); });
     QLabel* language = w.LabelButtonLanguage;
     if (language)
-        clicks->Add(language, [language] {
+        clicks->Add(language, [language, &w] {
             const QPoint below = language->mapToGlobal(QPoint(0, language->height()));
-            LabelButtonLanguage_Click(below.x(), below.y());
+            LabelButtonLanguage_Click(below.x(), below.y(), w.Language.Table());
         });
 
     for (std::size_t i = 0; i < w.GenericMenuItem.size(); ++i)
         QObject::connect(w.GenericMenuItem[i], &QAction::triggered, &w, [&w, i] {
-            const qint16 language = LanguageTable::Language;
+            const qint16 language = w.Language.Table().Language;
             GenericMenuItem_Click(w.GenericMenuOwner, w.GenericMenuArg, qint16(i), w.Groups,
                                   w.Language);
-            if (LanguageTable::Language != language) w.ShowCaptions();
+            if (w.Language.Table().Language != language) w.ShowCaptions();
         });
 }
 

@@ -10,7 +10,6 @@
 #include "rackpilot/link/groupservices.h"
 #include "rackpilot/link/hooks.h"
 #include "rackpilot/link/languagestate.h"
-#include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/projectfile.h"
 #include "rackpilot/link/projectslot.h"
 #include "rackpilot/link/tilegrid.h"
@@ -25,8 +24,6 @@ namespace {
 constexpr qint16 kNoFreeSlot = 255;
 constexpr qint16 kLan = 2;
 constexpr int kStandbyByte = DeviceTables::SettingsField::kStandby;
-
-QString Text(const char* key) { return LanguageTable::GetString(QLatin1String(key)); }
 
 class BusyScope {
 public:
@@ -160,7 +157,8 @@ void AfterProjectLoaded(Grouping::GroupState& groups) {
 }
 }  // namespace
 
-void ImageAdd_Click(AddDeviceChoice& choice) {
+void ImageAdd_Click(AddDeviceChoice& choice, const LanguageTable::Table& table) {
+    const LanguageTable::TextOf Text{table};
     const qint16 s = DeviceSlots::FindFreeDeviceSlot();
     if (s == kNoFreeSlot) {
         Platform::MsgBox(Text("StrCantaddnewDevicemaxdevicenumberreached"), Platform::MsgButtons::Ok,
@@ -170,7 +168,7 @@ void ImageAdd_Click(AddDeviceChoice& choice) {
     const BusyScope busy;
     bool added = false;
     {
-        AddDeviceDialog dialog(s, choice);
+        AddDeviceDialog dialog(s, choice, table);
         added = dialog.exec() == QDialog::Accepted;
     }
     if (added) {
@@ -179,7 +177,8 @@ void ImageAdd_Click(AddDeviceChoice& choice) {
     }
 }
 
-void ImgSearchDev_Click() {
+void ImgSearchDev_Click(const LanguageTable::Table& table) {
+    const LanguageTable::TextOf Text{table};
     std::optional<DeviceTables::SearchResults> results;
     {
         const BusyScope busy;
@@ -208,12 +207,14 @@ void ImgSearchDev_Click() {
 }
 
 void ImageConnect_Click(SharedWindowState& shared, DiscoveryLists& lists,
-                        Grouping::GroupState& groups, PlotCurves::CurveStore& curves) {
-    if (AnyListed()) OpenConnectDialog(shared, lists, groups, curves, std::nullopt);
+                        Grouping::GroupState& groups, PlotCurves::CurveStore& curves,
+                        const LanguageTable::Table& table) {
+    if (AnyListed()) OpenConnectDialog(shared, lists, groups, curves, std::nullopt, table);
 }
 
 void ImageDisconnect_Click(DiscoveryLists& lists, Grouping::GroupState& groups,
                            const LanguageTexts& texts) {
+    const LanguageTable::TextOf Text{texts.Table};
     bool any = false;
     for (qint16 d = 1; d < DeviceTables::kSlotCount; ++d) {
         const DeviceEntry& e = DeviceTables::DeviceTable[d];
@@ -234,7 +235,9 @@ void ImageDisconnect_Click(DiscoveryLists& lists, Grouping::GroupState& groups,
 void ImagePowerOn_Click() { SetStandbyAll(1, 0); }
 void ImageStandby_Click() { SetStandbyAll(0, 1); }
 
-void ImageButton_Click(const QString& userFolder, qint16 index, Grouping::GroupState& groups) {
+void ImageButton_Click(const QString& userFolder, qint16 index, Grouping::GroupState& groups,
+                       const LanguageTable::Table& table) {
+    const LanguageTable::TextOf Text{table};
     switch (index) {
     case 0: {
         bool free = false;
@@ -253,12 +256,12 @@ void ImageButton_Click(const QString& userFolder, qint16 index, Grouping::GroupS
     case 1: {
         // Discovery keeps away from the slots the load is about to replace.
         const BusyScope busy;
-        if (DeviceSlots::LoadProject(userFolder, groups) == -1) AfterProjectLoaded(groups);
+        if (DeviceSlots::LoadProject(userFolder, groups, table) == -1) AfterProjectLoaded(groups);
         return;
     }
     case 2: {
         const BusyScope busy;
-        DeviceSlots::SaveProject(userFolder, groups);
+        DeviceSlots::SaveProject(userFolder, groups, table);
         return;
     }
     case 7: {
@@ -278,11 +281,11 @@ void ImageButton_Click(const QString& userFolder, qint16 index, Grouping::GroupS
     }
 }
 
-void LabelButtonLanguage_Click(int x, int y) {
+void LabelButtonLanguage_Click(int x, int y, const LanguageTable::Table& table) {
     MainWindowState::GenericMenuItems menu;
     for (int i = 0; i < MainWindowState::kGenericMenuItems; ++i) {
         menu[i].Visible = i < 2;
-        menu[i].Checked = i < 2 && LanguageTable::Language == i;
+        menu[i].Checked = i < 2 && table.Language == i;
     }
     menu[0].Caption = QStringLiteral("English | 英語");
     menu[1].Caption = QStringLiteral("Chinese | 中文");
@@ -291,9 +294,8 @@ void LabelButtonLanguage_Click(int x, int y) {
 }
 
 void SetLanguage(qint16 k, const Grouping::GroupState& groups, LanguageState& language) {
-    if (k < 0 || k > 1 || LanguageTable::Language == k) return;
-    LanguageTable::Language = k;
-    language.Rebuild();
+    if (k < 0 || k > 1 || language.Table().Language == k) return;
+    language.SetLanguage(k);
     const auto& hooks = MainWindowState::Dialogs;
     for (qint16 d = 1; d < DeviceTables::kSlotCount; ++d) {
         const DeviceEntry& e = DeviceTables::DeviceTable[d];

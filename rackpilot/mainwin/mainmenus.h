@@ -5,6 +5,7 @@
 #include <QtGlobal>
 
 #include "rackpilot/link/grouprecord.h"
+#include "rackpilot/link/languagetable.h"
 
 struct AddDeviceChoice;
 struct DiscoveryLists;
@@ -23,12 +24,14 @@ inline constexpr qint16 kOwnerAddDevice = 0;
 inline constexpr qint16 kOwnerLanguage = 7;
 
 // choice: the model and link the add-device dialog opens with and keeps (the main window's).
-void ImageAdd_Click(AddDeviceChoice& choice);
-void ImgSearchDev_Click();
+// table: the language table of the messages and dialogs (the main window's).
+void ImageAdd_Click(AddDeviceChoice& choice, const LanguageTable::Table& table);
+void ImgSearchDev_Click(const LanguageTable::Table& table);
 // lists and groups: the main window's; the connect dialog and each device disconnected add to
 // the lists, and join or leave the groups.
 void ImageConnect_Click(SharedWindowState& shared, DiscoveryLists& lists,
-                        Grouping::GroupState& groups, PlotCurves::CurveStore& curves);
+                        Grouping::GroupState& groups, PlotCurves::CurveStore& curves,
+                        const LanguageTable::Table& table);
 // texts: the language shown (the question asked).
 void ImageDisconnect_Click(DiscoveryLists& lists, Grouping::GroupState& groups,
                            const LanguageTexts& texts);
@@ -36,9 +39,11 @@ void ImagePowerOn_Click();
 void ImageStandby_Click();
 // 0 add group, 1 load project, 2 save project, 7 new project; other indices do nothing. A
 // project keeps the groups with their windows' places; its file dialog starts under userFolder.
-void ImageButton_Click(const QString& userFolder, qint16 index, Grouping::GroupState& groups);
-// Fills the language items of the shared popup and pops it up at the given global point.
-void LabelButtonLanguage_Click(int x, int y);
+void ImageButton_Click(const QString& userFolder, qint16 index, Grouping::GroupState& groups,
+                       const LanguageTable::Table& table);
+// Fills the language items of the shared popup, the one of table checked, and pops it up at the
+// given global point.
+void LabelButtonLanguage_Click(int x, int y, const LanguageTable::Table& table);
 // Switches the language when k differs from the current one, rebuilds language (the main
 // window's) and refreshes every window, the windows of the groups in use among them.
 void SetLanguage(qint16 k, const Grouping::GroupState& groups, LanguageState& language);

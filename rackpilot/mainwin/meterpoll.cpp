@@ -10,7 +10,7 @@
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/exchangeoutcome.h"
 #include "rackpilot/link/failurenotice.h"
-#include "rackpilot/link/languagetable.h"
+#include "rackpilot/link/languagetexts.h"
 #include "rackpilot/link/slotwindows.h"
 #include "rackpilot/mainwin/autoupdates.h"
 
@@ -75,9 +75,9 @@ void ShowEditIndicators(qint16 i, const MeterRecord& meters) {
     else if (page == 8)
         PrintMeterLevels(i, meters);
     if (DeviceTables::DeviceTable[i].Connected == -1)
-        V().SetStatusLabel(LanguageTable::GetString("StrONLINE"), kGreen);
+        V().SetStatusLabel(V().Texts().Table.Text("StrONLINE"), kGreen);
     else
-        V().SetStatusLabel(LanguageTable::GetString("StrOFFLINE"), kLightGrey);
+        V().SetStatusLabel(V().Texts().Table.Text("StrOFFLINE"), kLightGrey);
 }
 
 void PollDevice(PlotCurves::CurveStore& curves, qint16 i) {

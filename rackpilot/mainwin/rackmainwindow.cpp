@@ -156,11 +156,11 @@ bool RackMainWindow::Form_Load() {
     Tool.AeqLockState = 0;
 
     // Language.
-    LanguageTable::Language = DeviceSlots::ReadSessionLanguage(m_folders.AppPath);
     // The language button only while the Chinese texts are usable.
-    LabelButtonLanguage->setEnabled(LanguageTable::LoadLanguageFile(m_folders.DataPath));
-    LabelButtonLanguage->setText(LanguageTable::Language == 0 ? QStringLiteral("English")
-                                                              : QStringLiteral("中文"));
+    LabelButtonLanguage->setEnabled(
+        Language.Load(m_folders.DataPath, DeviceSlots::ReadSessionLanguage(m_folders.AppPath)));
+    LabelButtonLanguage->setText(Language.Table().Language == 0 ? QStringLiteral("English")
+                                                                : QStringLiteral("中文"));
     LabelGuiUpdating->hide();
     for (qint16 slot = 1; slot < DeviceTables::kSlotCount; ++slot) m_slots.EditChannel[slot] = 9;
 
@@ -205,7 +205,7 @@ bool RackMainWindow::Form_Load() {
 
     // Session.
     DeviceSlots::Views = this;
-    DeviceSlots::LoadSession(m_folders.AppPath, Groups, m_lastPath);
+    DeviceSlots::LoadSession(m_folders.AppPath, Groups, m_lastPath, Language.Table());
 
     Hooks::Call(MainWindowState::Services.CreateDiscovery,
                 "MainWindowState::Services.CreateDiscovery");
@@ -289,9 +289,9 @@ void RackMainWindow::ApplyLanguage() {
 
 bool RackMainWindow::Form_QueryUnload() {
     DeviceLink::Busy = -1;
-    if (Platform::MsgBox(
-            Language.Texts.AreYouSure, Platform::MsgButtons::YesNo, Platform::MsgIcon::Question,
-            LanguageTable::GetString(QStringLiteral("StrEXIT"))) != Platform::MsgResult::Yes) {
+    if (Platform::MsgBox(Language.Texts.AreYouSure, Platform::MsgButtons::YesNo,
+                         Platform::MsgIcon::Question,
+                         Language.Table().Text("StrEXIT")) != Platform::MsgResult::Yes) {
         DeviceLink::Busy = 0;
         return false;
     }
@@ -322,12 +322,14 @@ bool RackMainWindow::Form_QueryUnload() {
     if (m_shared.TestFormShown == -1 || MainWindowState::Services.UnloadTestWindow)
         Hooks::Call(MainWindowState::Services.UnloadTestWindow,
                     "MainWindowState::Services.UnloadTestWindow");
-    const QStringList failed = DeviceSlots::SaveSession(m_folders.AppPath, Groups, m_lastPath);
+    const LanguageTable::Table& table = Language.Table();
+    const QStringList failed =
+        DeviceSlots::SaveSession(m_folders.AppPath, Groups, m_lastPath, table.Language);
     if (!failed.isEmpty())
-        Platform::MsgBox(LanguageTable::GetString(QStringLiteral("StrSessionNotSaved")) +
-                             QStringLiteral(":\n") + failed.join(QLatin1Char('\n')),
+        Platform::MsgBox(table.Text("StrSessionNotSaved") + QStringLiteral(":\n") +
+                             failed.join(QLatin1Char('\n')),
                          Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
-                         LanguageTable::GetString(QStringLiteral("StrEXIT")));
+                         table.Text("StrEXIT"));
     return true;
 }
 

@@ -45,7 +45,7 @@ public:
     bool Form_QueryUnload();
     void Form_Resize();
     void TimerDiscovery_Timer();
-    // Rebuilds the texts in LanguageTable::Language and redraws this window and tiles.
+    // Rebuilds the texts in the language shown and redraws this window and tiles.
     void ApplyLanguage();
     // Click of the unit button or a unit label: the unit choices in the shared popup (owner
     // kUnitPopupOwner), below the unit button.
@@ -84,6 +84,7 @@ public:
     AddDeviceChoice AddDevice;
 
     // DeviceViews
+    const LanguageTexts& Texts() const override { return Language.Texts; }
     std::unique_ptr<DeviceSlots::DeviceTile> CreateTile(qint16 slot) override;
     DeviceSlots::TileSet& Tiles() override { return m_tiles; }
     void PlaceTile(qint16 slot) override;
@@ -136,7 +137,7 @@ public:
     std::function<void()> Loaded;
     // The texts of the language shown: the windows and parts hold Language.Texts by reference.
     LanguageState Language;
-    // Rebuilds Language in LanguageTable::Language and shows this window's captions from it.
+    // Rebuilds Language in its language and shows this window's captions from it.
     void RebuildTexts();
     // Shows this window's captions from Language (after the language menu rebuilt it).
     void ShowCaptions();

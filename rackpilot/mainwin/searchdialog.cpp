@@ -32,8 +32,6 @@ constexpr quint32 kTickedBack = 0x1CA0FA;
 constexpr quint32 kUntickedBack = 0xC0C0C0;
 const QString kNoNetwork = QStringLiteral("127.0.0.1");
 
-QString Text(const char* key) { return LanguageTable::GetString(QLatin1String(key)); }
-
 QString Trimmed(QString s) {
     while (s.endsWith(QLatin1Char(' '))) s.chop(1);
     while (s.startsWith(QLatin1Char(' '))) s.remove(0, 1);
@@ -42,8 +40,9 @@ QString Trimmed(QString s) {
 
 }  // namespace
 
-SearchDialog::SearchDialog(Range& range, QWidget* parent, std::optional<QStringList> localAddresses)
-    : QDialog(parent), m_range(range) {
+SearchDialog::SearchDialog(Range& range, const LanguageTable::Table& table, QWidget* parent,
+                           std::optional<QStringList> localAddresses)
+    : QDialog(parent), m_range(range), m_text{table} {
     BuildWidgets();
     Form_Load(localAddresses);
 }
@@ -124,12 +123,12 @@ void SearchDialog::BuildWidgets() {
 }
 
 void SearchDialog::Form_Load(const std::optional<QStringList>& localAddresses) {
-    LabelHostTxt[0]->setText(Text("StrHostAddress") + QLatin1Char(':'));
-    LabelHostTxt[1]->setText(Text("StrSearchIPintherange") + QLatin1Char(':'));
-    RangeCaptions[0]->setText(Text("StrFrom") + QLatin1Char(':'));
-    RangeCaptions[1]->setText(Text("StrTo") + QLatin1Char(':'));
-    LabelButton[0]->setText(Text("StrOK"));
-    LabelButton[1]->setText(Text("StrCLOSE"));
+    LabelHostTxt[0]->setText(m_text("StrHostAddress") + QLatin1Char(':'));
+    LabelHostTxt[1]->setText(m_text("StrSearchIPintherange") + QLatin1Char(':'));
+    RangeCaptions[0]->setText(m_text("StrFrom") + QLatin1Char(':'));
+    RangeCaptions[1]->setText(m_text("StrTo") + QLatin1Char(':'));
+    LabelButton[0]->setText(m_text("StrOK"));
+    LabelButton[1]->setText(m_text("StrCLOSE"));
 
     if (ScanLink.Init(kSlots) != 0) {
         Platform::MsgBox(QStringLiteral("Wrong TCP initialization!"), Platform::MsgButtons::Ok,
@@ -153,7 +152,7 @@ void SearchDialog::Form_Load(const std::optional<QStringList>& localAddresses) {
     for (int i = 0; i < 8; ++i) TextSeveralIP[i]->setText(QString::number(m_range[i]));
     m_loading = false;
 
-    StatusLabel->setText(Text("StrSearchingDevicepleasewait") + QStringLiteral("......"));
+    StatusLabel->setText(m_text("StrSearchingDevicepleasewait") + QStringLiteral("......"));
     StatusLabel->hide();
     LinkChecks[0]->setChecked(false);
     LinkChecks[1]->setChecked(m_hostAddress != kNoNetwork);
@@ -173,7 +172,7 @@ void SearchDialog::ApplyLinkChoice(qint16 index) {
     QCheckBox* box = LinkChecks[std::size_t(index)];
     if (index == kTcpIp) {
         if (box->isChecked() && m_hostAddress == kNoNetwork) {
-            Platform::MsgBox(Text("StrWLANorLANnotfound"), Platform::MsgButtons::Ok,
+            Platform::MsgBox(m_text("StrWLANorLANnotfound"), Platform::MsgButtons::Ok,
                              Platform::MsgIcon::Exclamation, QStringLiteral("TCP/IP"));
             box->setChecked(false);
             ApplyLinkChoice(index);  // as the untick's own click would
@@ -246,8 +245,8 @@ void SearchDialog::LabelButton_Click(qint16 Index) {
         // Box 7 too: an empty last field would otherwise give an empty range silently.
         for (int i : {0, 1, 2, 3, 7}) {
             if (!IpOctetValue(TextSeveralIP[i]->text())) {
-                Platform::MsgBox(Text("StrWrongIP"), Platform::MsgButtons::Ok,
-                                 Platform::MsgIcon::Exclamation, Text("StrSearch"));
+                Platform::MsgBox(m_text("StrWrongIP"), Platform::MsgButtons::Ok,
+                                 Platform::MsgIcon::Exclamation, m_text("StrSearch"));
                 StatusLabel->hide();
                 return;
             }
@@ -304,8 +303,8 @@ void SearchDialog::ScanLink_ScanResponse(const QStringList& HostFound) {
     if (!HostFound.isEmpty() && !HostFound[0].isEmpty()) {
         for (const QString& host : HostFound) {
             if (m_resultIndex >= kMaxResults) break;  // the table is full: no further queries
-            ShowStatus(Text("StrSearchingdevice") + QStringLiteral("[IP:") + host +
-                       QStringLiteral("], ") + Text("Strpleasewait"));
+            ShowStatus(m_text("StrSearchingdevice") + QStringLiteral("[IP:") + host +
+                       QStringLiteral("], ") + m_text("Strpleasewait"));
             const qint16 s = qint16(m_resultIndex + 1);
             const auto id = QueryDevice(host, s);
             if (!id) continue;

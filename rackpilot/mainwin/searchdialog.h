@@ -12,6 +12,7 @@
 #include "platform/tcplink.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/languagetable.h"
 
 class QCheckBox;
 class QFrame;
@@ -28,9 +29,10 @@ public:
     static constexpr Range kDefaultRange = {192, 168, 0, 1, 192, 168, 0, 253};
 
     // range: shown at start and set by a search; the opener keeps it between openings.
-    // localAddresses: test hook in place of the PC's own addresses.
-    explicit SearchDialog(Range& range, QWidget* parent = nullptr,
-                          std::optional<QStringList> localAddresses = std::nullopt);
+    // table: the language shown (the opener's). localAddresses: test hook in place of the PC's
+    // own addresses.
+    SearchDialog(Range& range, const LanguageTable::Table& table, QWidget* parent = nullptr,
+                 std::optional<QStringList> localAddresses = std::nullopt);
 
     // Handlers.
     void LinkCheck_Click(qint16 Index);
@@ -75,6 +77,7 @@ private:
     void StoreResult(qint16 index, const QString& address, const DeviceFrame::IdentifyReply& id);
 
     Range& m_range;
+    const LanguageTable::TextOf m_text;
     Platform::TcpLink ScanLink;
     QStringList m_localAddresses;
     QString m_hostAddress;

@@ -10,11 +10,13 @@
 
 ToolBridge::ToolBridge(Platform::BridgeServer& server, ToolSession& session,
                        const InstallPaths::Folders& folders, PlotCurves::CurveStore& curves,
-                       const DeviceSlots::SlotState& slotState, QObject* parent)
+                       const DeviceSlots::SlotState& slotState, const LanguageTable::Table& table,
+                       QObject* parent)
     : QObject(parent),
       m_server(server),
       m_session(session),
       m_folders(folders),
+      m_table(table),
       m_requests(session, curves, slotState) {
     using S = Platform::BridgeServer;
     connect(&server, &S::ClientConnected, this, &ToolBridge::Server_ClientConnected);
@@ -51,7 +53,7 @@ void ToolBridge::Server_ClientDisconnected(qint32 slot) {
     const DeviceEntry& e = DeviceTables::DeviceTable[std::size_t(slot)];
     if (e.Listed != 0 && e.EditOpen != 0)
         Hooks::Call(Button.Status, "ToolBridge::Button.Status", qint16(slot), qint16(0),
-                    LanguageTable::GetString(QStringLiteral("StrAEQ")));
+                    m_table.Text("StrAEQ"));
 }
 
 void ToolBridge::Server_ClientCommandReceived(qint32 slot, quint64 CmdCounter,
@@ -74,11 +76,11 @@ void ToolBridge::LaunchFailed(qint16 slot) {
     const DeviceEntry& e = DeviceTables::DeviceTable[std::size_t(slot)];
     if (e.Listed != 0 && e.EditOpen != 0) {
         Hooks::Call(Button.Status, "ToolBridge::Button.Status", slot, qint16(0),
-                    LanguageTable::GetString(QStringLiteral("StrAEQ")));
+                    m_table.Text("StrAEQ"));
         Hooks::Call(Button.ToolStarted, "ToolBridge::Button.ToolStarted", slot);
     }
-    Platform::MsgBox(LanguageTable::GetString(QStringLiteral("StrAeqNotStarted")),
-                     Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation);
+    Platform::MsgBox(m_table.Text("StrAeqNotStarted"), Platform::MsgButtons::Ok,
+                     Platform::MsgIcon::Exclamation);
 }
 
 void ToolBridge::AnswerRequest(qint32 slot, const QByteArray& request) {
@@ -88,8 +90,8 @@ void ToolBridge::AnswerRequest(qint32 slot, const QByteArray& request) {
     // The tool that receives the refusal says the upload failed; only when it cannot be told
     // does rackpilot say it, naming the amplifier (after the answer, so nothing waits on the box).
     if (m_server.Reply(slot, answer->Frame) != Platform::BridgeStatus::Ok && answer->NotStored)
-        Platform::MsgBox(DeviceSlots::DeviceLine(qint16(slot)) +
-                             LanguageTable::GetString(QStringLiteral("StrAeqCorrectionNotStored")),
+        Platform::MsgBox(DeviceSlots::DeviceLine(qint16(slot), m_table) +
+                             m_table.Text("StrAeqCorrectionNotStored"),
                          Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation);
 }
 

@@ -13,6 +13,7 @@
 
 #include "common/bridge/bridgeserver.h"
 #include "rackpilot/link/handover.h"
+#include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/toolsession.h"
 #include "rackpilot/mainwin/toollaunchwatch.h"
 #include "rackpilot/mainwin/toolrequests.h"
@@ -37,10 +38,12 @@ public:
     // owned) in step with the tools signing in and out, and installs itself as the session's
     // Server until destroyed. folders (the caller's) name the hand-over file; curves (the
     // caller's) keep the curves of what the tool uploads; slotState (the caller's) tells the
-    // channel each slot has chosen and shows.
+    // channel each slot has chosen and shows; table (the caller's) gives the texts of the tool
+    // button and the messages.
     ToolBridge(Platform::BridgeServer& server, ToolSession& session,
                const InstallPaths::Folders& folders, PlotCurves::CurveStore& curves,
-               const DeviceSlots::SlotState& slotState, QObject* parent = nullptr);
+               const DeviceSlots::SlotState& slotState, const LanguageTable::Table& table,
+               QObject* parent = nullptr);
     ~ToolBridge() override;
 
     void Server_ClientConnected(qint32 slot);
@@ -70,6 +73,7 @@ private:
     Platform::BridgeServer& m_server;
     ToolSession& m_session;
     const InstallPaths::Folders& m_folders;
+    const LanguageTable::Table& m_table;
     ToolRequests m_requests;
     ToolLaunchWatch m_launch{m_session, [this](qint16 slot) { LaunchFailed(slot); }};
     // Per client, the counter of the last request answered: an older or repeated one is dropped.

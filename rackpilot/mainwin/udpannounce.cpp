@@ -28,8 +28,6 @@ constexpr int kFirstSlot = 1;
 const QString kLan = QStringLiteral("LAN");
 const QString kCrLf = QStringLiteral("\r\n");
 
-QString Text(const char* key) { return LanguageTable::GetString(QLatin1String(key)); }
-
 bool Listed(qint16 s) { return DeviceTables::DeviceTable[s].Listed == -1; }
 
 bool ConnectedAt(const QString& host) {
@@ -59,8 +57,8 @@ QString ModelName(qint16 slot) {
     return QString::fromLatin1(n.data(), qsizetype(n.size()));
 }
 
-bool Ask(const QString& text) {
-    const QString title = kLan + QLatin1Char(' ') + Text("StrDeviceDiscovery");
+bool Ask(const QString& text, const LanguageTable::Table& table) {
+    const QString title = kLan + QLatin1Char(' ') + table.Text("StrDeviceDiscovery");
     return Platform::MsgBox(text, Platform::MsgButtons::YesNo, Platform::MsgIcon::None, title) ==
            Platform::MsgResult::Yes;
 }
@@ -75,15 +73,16 @@ struct UdpAnnounce::Announced {
     qint16 Variant = 0;
     bool Reachable = false;
 
-    // "Found <name>@<host> (UDID:<id>" followed by end.
-    QString IdentityLine(const char* end) const {
-        return Text("StrFoundlc") + QLatin1Char(' ') + Name + QLatin1Char('@') + Host +
+    // "Found <name>@<host> (UDID:<id>" followed by end, in table's language.
+    QString IdentityLine(const char* end, const LanguageTable::Table& table) const {
+        return table.Text("StrFoundlc") + QLatin1Char(' ') + Name + QLatin1Char('@') + Host +
                QStringLiteral(" (UDID:") + UniqueId + QLatin1String(end);
     }
 };
 
-UdpAnnounce::UdpAnnounce(DiscoveryLists& lists, AnnounceServices services)
-    : m_lists(lists), m_services(std::move(services)) {}
+UdpAnnounce::UdpAnnounce(DiscoveryLists& lists, const LanguageTable::Table& table,
+                         AnnounceServices services)
+    : m_lists(lists), m_table(table), m_services(std::move(services)) {}
 
 UdpAnnounce::~UdpAnnounce() { StopProbes(); }
 
@@ -194,11 +193,11 @@ void UdpAnnounce::Reconcile(const Announced& a) {
             connectedOnLan |= Listed(s) && table[s].UniqueId == a.UniqueId &&
                               table[s].Link == kLanLink && table[s].Connected == -1;
         if (!connectedOnLan) {
-            Platform::MsgBox(a.IdentityLine(").") + kCrLf + Text("StrThedeviceisUNREACHABLE") +
-                                 kCrLf + Text("StrPleasecheckyournetworksettings") +
-                                 QLatin1Char('.'),
-                             Platform::MsgButtons::Ok, Platform::MsgIcon::Information,
-                             kLan + QLatin1Char(' ') + Text("StrDeviceDiscovery"));
+            Platform::MsgBox(
+                a.IdentityLine(").", m_table) + kCrLf + m_table.Text("StrThedeviceisUNREACHABLE") +
+                    kCrLf + m_table.Text("StrPleasecheckyournetworksettings") + QLatin1Char('.'),
+                Platform::MsgButtons::Ok, Platform::MsgIcon::Information,
+                kLan + QLatin1Char(' ') + m_table.Text("StrDeviceDiscovery"));
             DeviceLink::AddStringPair(m_lists.LanUdidList, a.UniqueId, kLan);
         }
     }
@@ -212,7 +211,8 @@ void UdpAnnounce::Reconcile(const Announced& a) {
     if (DeviceLink::HasStringPair(m_lists.RemovedUdidList, a.UniqueId, kLan)) return;
     if (HandleSameAddress(a)) return;
     if (const qint16 f = FirstFreeSlot())
-        AddDevice(f, a, a.IdentityLine(").") + kCrLf + Text("StrDoyouwanttoconnect"));
+        AddDevice(f, a,
+                  a.IdentityLine(").", m_table) + kCrLf + m_table.Text("StrDoyouwanttoconnect"));
 }
 
 // A listed LAN slot with the announced unique id.
@@ -220,7 +220,9 @@ void UdpAnnounce::HandleKnownSlot(qint16 i, const Announced& a) {
     DeviceEntry& e = DeviceTables::DeviceTable[i];
     if (e.Connected == -1) return;
     const bool known = DeviceLink::HasStringPair(m_lists.LanUdidList, a.UniqueId, kLan);
-    const bool yes = !known && Ask(a.IdentityLine("),") + kCrLf + Text("Strdoyouwanttocontinue"));
+    const bool yes = !known && Ask(a.IdentityLine("),", m_table) + kCrLf +
+                                       m_table.Text("Strdoyouwanttocontinue"),
+                                   m_table);
     e.UniqueId = a.UniqueId;
     e.Address = a.Host;
     e.Name = a.Name;
@@ -272,10 +274,12 @@ bool UdpAnnounce::HandleSameAddress(const Announced& a) {
             return true;
         }
         const QString oldModel = ModelName(k);
-        const bool yes = Ask(a.IdentityLine(").") + kCrLf + Text("StrthesameIPisalreadyusedby") +
-                             QLatin1Char(' ') + oldModel + kCrLf + Text("StrDoyouwanttoremovethe") +
-                             QLatin1Char(' ') + oldModel + QLatin1Char(' ') +
-                             Text("Strandinsertthe") + QLatin1Char(' ') + a.Name);
+        const bool yes =
+            Ask(a.IdentityLine(").", m_table) + kCrLf +
+                    m_table.Text("StrthesameIPisalreadyusedby") + QLatin1Char(' ') + oldModel +
+                    kCrLf + m_table.Text("StrDoyouwanttoremovethe") + QLatin1Char(' ') + oldModel +
+                    QLatin1Char(' ') + m_table.Text("Strandinsertthe") + QLatin1Char(' ') + a.Name,
+                m_table);
         if (!yes) {
             DeviceLink::AddStringPair(m_lists.LanUdidList, a.UniqueId, kLan);
             DeviceLink::AddStringPair(m_lists.RemovedUdidList, a.UniqueId, kLan);
@@ -285,7 +289,7 @@ bool UdpAnnounce::HandleSameAddress(const Announced& a) {
         if (const qint16 f = FirstFreeSlot()) {
             AddDevice(f, a,
                       a.Name + QLatin1Char('@') + a.Host + QStringLiteral(" (UDID:") + a.UniqueId +
-                          QStringLiteral(").") + kCrLf + Text("StrDoyouwanttoconnect"));
+                          QStringLiteral(").") + kCrLf + m_table.Text("StrDoyouwanttoconnect"));
             return true;
         }
     }
@@ -295,7 +299,8 @@ bool UdpAnnounce::HandleSameAddress(const Announced& a) {
 // A listed slot at the same address and of the same model becomes this device; it keeps its
 // program image, tile window and tile cell.
 void UdpAnnounce::TakeOver(qint16 k, const Announced& a) {
-    const bool yes = Ask(a.IdentityLine(").") + kCrLf + Text("StrDoyouwanttoconnect"));
+    const bool yes =
+        Ask(a.IdentityLine(").", m_table) + kCrLf + m_table.Text("StrDoyouwanttoconnect"), m_table);
     SetUpLanEntry(k, a, true);
     DeviceSlots::SetDeviceName(k, DeviceTables::DeviceTable[k].Name);
     DeviceSlots::RefreshDeviceTile(k);
@@ -306,7 +311,7 @@ void UdpAnnounce::TakeOver(qint16 k, const Announced& a) {
 }
 
 void UdpAnnounce::AddDevice(qint16 f, const Announced& a, const QString& question) {
-    const bool yes = Ask(question);
+    const bool yes = Ask(question, m_table);
     SetUpLanEntry(f, a, false);
     Call(m_services.InitNewDevice, f);
     DeviceSlots::SetDeviceName(f, DeviceTables::DeviceTable[f].Name);

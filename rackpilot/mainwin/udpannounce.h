@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 
+#include "rackpilot/link/languagetable.h"
 #include "rackpilot/mainwin/discoverylists.h"
 #include "rackpilot/mainwin/modelprobe.h"
 #include "rackpilot/mainwin/probeadmission.h"
@@ -23,7 +24,9 @@ struct AnnounceServices {
 class UdpAnnounce {
 public:
     // lists: the devices released and removed, which the handler reads and adds to.
-    explicit UdpAnnounce(DiscoveryLists& lists, AnnounceServices services = {});
+    // table: the language of the questions and messages (the main window's).
+    UdpAnnounce(DiscoveryLists& lists, const LanguageTable::Table& table,
+                AnnounceServices services = {});
     ~UdpAnnounce();
 
     // Handler of UdpDiscovery::DeviceAnnounce. Strictly one announcement at a time: one that
@@ -89,6 +92,7 @@ private:
     qint64 NowMs() const;
 
     DiscoveryLists& m_lists;
+    const LanguageTable::Table& m_table;
     AnnounceServices m_services;
     std::function<qint64()> m_nowMs;
     ProbeAdmission m_admission;

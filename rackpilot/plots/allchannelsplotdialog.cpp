@@ -11,7 +11,7 @@
 #include "rackpilot/dspmath/viewcurves.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
-#include "rackpilot/link/languagetable.h"
+#include "rackpilot/link/languagetexts.h"
 #include "rackpilot/link/starttables.h"
 #include "rackpilot/plots/allchannelsplot.h"
 
@@ -29,7 +29,7 @@ AllChannelsPlotDialog::AllChannelsPlotDialog(PlotCurves::CurveStore& store,
                                              const LanguageTexts& texts,
                                              const DeviceSlots::SlotState& slotState,
                                              QWidget* parent)
-    : QDialog(parent), m_store(store), m_slots(slotState) {
+    : QDialog(parent), m_store(store), m_texts(texts), m_slots(slotState) {
     setObjectName("AllChannelsPlotDialog");
     setAutoFillBackground(true);
     QPalette p = palette();
@@ -98,11 +98,12 @@ void AllChannelsPlotDialog::Form_Load() {
         Curves.Mag[std::size_t(i)].assign(PlotCurves::kPoints, 0.0f);
         Curves.Phase[std::size_t(i)].assign(PlotCurves::kPoints, 0.0f);
     }
-    RowCaptions[0]->setText(LanguageTable::GetString(QStringLiteral("StrINPUT")));
-    RowCaptions[1]->setText(LanguageTable::GetString(QStringLiteral("StrOUTPUT")));
+    const LanguageTable::Table& table = m_texts.Table;
+    RowCaptions[0]->setText(table.Text("StrINPUT"));
+    RowCaptions[1]->setText(table.Text("StrOUTPUT"));
     for (QLabel* l : RowCaptions) UiLayout::FitTextFont(l, l->font());
-    ResetCaption = LanguageTable::Language == 0 ? QStringLiteral("RESET ALL")
-                                                : QStringLiteral("\u91CD\u7F6E\u5168\u90E8");
+    ResetCaption = table.Language == 0 ? QStringLiteral("RESET ALL")
+                                       : QStringLiteral("\u91CD\u7F6E\u5168\u90E8");
     BtnReset->Initialize(ResetCaption, 8, QString(), 0, kButtonBack, 0, true, 285, 1455);
     for (int i = 0; i < 8; ++i)
         BtnCh[std::size_t(i)]->Initialize(ChannelCaption(i), 8, QString(), 0, kButtonBack, 0, true,
@@ -135,7 +136,7 @@ void AllChannelsPlotDialog::Form_Load() {
     for (qint16 c = 0; c < 8; ++c) UpdateChannelCurve(cur, c);
     RefreshCurrentView();
     resize(width(), UiLayout::Px(10645));
-    setWindowTitle(LanguageTable::GetString(QStringLiteral("StrViewAlllc")));
+    setWindowTitle(table.Text("StrViewAlllc"));
 }
 
 void AllChannelsPlotDialog::resizeEvent(QResizeEvent*) {

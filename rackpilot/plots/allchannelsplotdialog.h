@@ -66,6 +66,7 @@ private:
     QString AddCaption(int k, int j) const;
 
     PlotCurves::CurveStore& m_store;
+    const LanguageTexts& m_texts;
     const DeviceSlots::SlotState& m_slots;
 
     float m_prevIn = 0, m_prevOut = 0;

@@ -85,9 +85,7 @@ ChannelPlotWindow::ChannelPlotWindow(PlotDocking::ChannelPlotState& state, Dialo
     resize(kMinWidth + 20, 330);
 }
 
-QString ChannelPlotWindow::Text(const char* key) const {
-    return LanguageTable::GetString(QString::fromLatin1(key));
-}
+QString ChannelPlotWindow::Text(const char* key) const { return m_texts.Table.Text(key); }
 
 qint16 ChannelPlotWindow::SelChannel() const {
     if (!DeviceTables::IsValidSlot(m_device)) return 0;

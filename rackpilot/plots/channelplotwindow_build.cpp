@@ -242,7 +242,7 @@ void ChannelPlotWindow::LabelExtIr_Click(qint16 Index) {
         DeviceLink::Busy = -1;
         {
             ImportResponseDialog dialog(m_curves, m_choices, m_folders.AppPath,
-                                        m_slots.CurrentDevice, this);
+                                        m_slots.CurrentDevice, m_texts.Table, this);
             connect(&dialog, &ImportResponseDialog::IrAttached, this,
                     &ChannelPlotWindow::PrintExtIR);
             dialog.exec();

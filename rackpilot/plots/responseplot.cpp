@@ -307,9 +307,8 @@ void ResponsePlot::Redraw() {
 }
 
 QString ResponsePlot::ButtonTip(int i) const {
-    return m_options.EnglishButtonTips
-               ? QString::fromLatin1(kEnglishTips[std::size_t(i)])
-               : LanguageTable::GetString(QString::fromLatin1(kTipKeys[std::size_t(i)]));
+    return m_options.EnglishButtonTips ? QString::fromLatin1(kEnglishTips[std::size_t(i)])
+                                       : m_texts.Table.Text(kTipKeys[std::size_t(i)]);
 }
 
 void ResponsePlot::RefreshTexts() {
@@ -318,8 +317,7 @@ void ResponsePlot::RefreshTexts() {
         SetTextIfDifferent(LabelPlotTypeFix, m_texts.PlotKindNames[std::size_t(t)]);
     const auto buttons = Buttons();
     for (int i = 0; i < 5; ++i)
-        SetTipIfDifferent(buttons[std::size_t(i)],
-                          LanguageTable::GetString(QString::fromLatin1(kTipKeys[std::size_t(i)])));
+        SetTipIfDifferent(buttons[std::size_t(i)], m_texts.Table.Text(kTipKeys[std::size_t(i)]));
 }
 
 void ResponsePlot::SetButtonPictures() {

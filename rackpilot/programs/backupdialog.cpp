@@ -26,15 +26,17 @@ namespace SF = DeviceTables::SettingsField;
 constexpr int kPrograms = 50;
 constexpr int kExportLockBit = 12;
 
-QString S(const char* key) { return LanguageTable::GetString(QLatin1String(key)); }
-
 bool SixEqual(const std::array<quint8, 6>& a, const quint8* b) {
     return std::equal(a.begin(), a.end(), b);
 }
 }  // namespace
 
-BackupDialog::BackupDialog(qint16 device, DeviceSlots::BackupChoice& choice, QWidget* parent)
-    : QDialog(parent), m_dev(DeviceTables::IsValidSlot(device) ? device : 0), m_choice(choice) {
+BackupDialog::BackupDialog(qint16 device, DeviceSlots::BackupChoice& choice,
+                           const LanguageTable::Table& table, QWidget* parent)
+    : QDialog(parent),
+      m_dev(DeviceTables::IsValidSlot(device) ? device : 0),
+      m_choice(choice),
+      m_text{table} {
     setModal(true);
     WaitLabel = new QLabel(this);
     UiLayout::Place(WaitLabel, 240, 240, 4000, 285);
@@ -51,9 +53,9 @@ BackupDialog::BackupDialog(qint16 device, DeviceSlots::BackupChoice& choice, QWi
 }
 
 void BackupDialog::Form_Load() {
-    setWindowTitle(S("StrBACKUP"));
-    WaitLabel->setText(S("StrPleasewait") + QStringLiteral("....."));
-    LabelButton->setText(S("StrABORT"));
+    setWindowTitle(m_text("StrBACKUP"));
+    WaitLabel->setText(m_text("StrPleasewait") + QStringLiteral("....."));
+    LabelButton->setText(m_text("StrABORT"));
     LockedNames.fill(QString());
     LockedLiveName.clear();
     AbortRequested = 0;
@@ -67,8 +69,8 @@ void BackupDialog::StartTimer_Timer() {
     RunBackup(m_dev);
     if (m_cancelled) return;  // the window is already closed
     if (BackupPending == 0)
-        Platform::MsgBox(S("StrDone"), Platform::MsgButtons::Ok, Platform::MsgIcon::Information,
-                         S("StrBACKUP"));
+        Platform::MsgBox(m_text("StrDone"), Platform::MsgButtons::Ok,
+                         Platform::MsgIcon::Information, m_text("StrBACKUP"));
     m_closingByRun = true;
     close();
 }
@@ -80,8 +82,9 @@ void BackupDialog::closeEvent(QCloseEvent* e) {
         QDialog::closeEvent(e);
         return;
     }
-    if (Platform::MsgBox(S("StrDoyouwanttoabort"), Platform::MsgButtons::YesNo,
-                         Platform::MsgIcon::None, S("StrBACKUP")) == Platform::MsgResult::Yes) {
+    if (Platform::MsgBox(m_text("StrDoyouwanttoabort"), Platform::MsgButtons::YesNo,
+                         Platform::MsgIcon::None,
+                         m_text("StrBACKUP")) == Platform::MsgResult::Yes) {
         m_cancelled = true;  // the run ends at its next check without writing anything
         AbortRequested = 0;
         QDialog::closeEvent(e);
@@ -101,8 +104,9 @@ void BackupDialog::reject() {
 bool BackupDialog::AskAbort() {
     if (AbortRequested != -1) return false;
     AbortRequested = 0;
-    return Platform::MsgBox(S("StrDoyouwanttoabort"), Platform::MsgButtons::YesNo,
-                            Platform::MsgIcon::None, S("StrBACKUP")) == Platform::MsgResult::Yes;
+    return Platform::MsgBox(m_text("StrDoyouwanttoabort"), Platform::MsgButtons::YesNo,
+                            Platform::MsgIcon::None,
+                            m_text("StrBACKUP")) == Platform::MsgResult::Yes;
 }
 
 qint16 BackupDialog::checkPswProgramtPreset(const StoredPwd& stored, qint16 device) {
@@ -137,8 +141,8 @@ bool BackupDialog::CheckExportLocks(qint16 device) {
         // A slot is never judged by the bytes another slot's read left behind.
         const auto stored = DeviceSlots::ReadStoredProgramPwd(device, p);
         if (!stored || !Programs::IsConnected(device)) {
-            Platform::MsgBox(S("StrCantdoBackup"), Platform::MsgButtons::Ok,
-                             Platform::MsgIcon::Critical, S("StrBACKUP"));
+            Platform::MsgBox(m_text("StrCantdoBackup"), Platform::MsgButtons::Ok,
+                             Platform::MsgIcon::Critical, m_text("StrBACKUP"));
             return false;
         }
         const int word = stored->LockBits[0] * 256 + stored->LockBits[1];
@@ -152,11 +156,11 @@ bool BackupDialog::CheckExportLocks(qint16 device) {
     if (!LockedLiveName.isEmpty()) list += LockedLiveName + QStringLiteral("\r\n");
     for (const QString& n : LockedNames)
         if (!n.isEmpty()) list += n + QStringLiteral("\r\n");
-    const QString text = S("StrThefollowingLC") + QStringLiteral(":\r\n") + list +
-                         QStringLiteral("\r\n") + S("Strcantbeexported") + QStringLiteral(", ") +
-                         S("Strdoyouwanttocontinue");
+    const QString text = m_text("StrThefollowingLC") + QStringLiteral(":\r\n") + list +
+                         QStringLiteral("\r\n") + m_text("Strcantbeexported") +
+                         QStringLiteral(", ") + m_text("Strdoyouwanttocontinue");
     return Platform::MsgBox(text, Platform::MsgButtons::YesNo, Platform::MsgIcon::None,
-                            S("StrBACKUP")) == Platform::MsgResult::Yes;
+                            m_text("StrBACKUP")) == Platform::MsgResult::Yes;
 }
 
 bool BackupDialog::RunBackup(qint16 device) {
@@ -180,8 +184,8 @@ bool BackupDialog::RunBackup(qint16 device) {
     ProgressBar->setValue(1);
     const auto failed = [&](bool tell) {
         if (tell)
-            Platform::MsgBox(S("StrCantdoBackup"), Platform::MsgButtons::Ok,
-                             Platform::MsgIcon::Critical, S("StrBACKUP"));
+            Platform::MsgBox(m_text("StrCantdoBackup"), Platform::MsgButtons::Ok,
+                             Platform::MsgIcon::Critical, m_text("StrBACKUP"));
         normal();
         return false;
     };

@@ -10,6 +10,7 @@
 #include <array>
 
 #include "rackpilot/link/backupchoice.h"
+#include "rackpilot/link/languagetable.h"
 
 class QLabel;
 class QProgressBar;
@@ -19,7 +20,8 @@ class BackupDialog : public QDialog {
     Q_OBJECT
 public:
     // The file is choice.File, chosen beforehand; choice.Busy is -1 while it is written.
-    BackupDialog(qint16 device, DeviceSlots::BackupChoice& choice, QWidget* parent = nullptr);
+    BackupDialog(qint16 device, DeviceSlots::BackupChoice& choice,
+                 const LanguageTable::Table& table, QWidget* parent = nullptr);
 
     void Form_Load();
     void StartTimer_Timer();   // the run, once, shortly after the window is shown
@@ -61,4 +63,5 @@ private:
     DeviceSlots::BackupChoice& m_choice;
     bool m_closingByRun = false;
     bool m_cancelled = false;  // the window was closed with Yes to the abort question
+    const LanguageTable::TextOf m_text;  // the language shown
 };

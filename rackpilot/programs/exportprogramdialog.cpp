@@ -5,14 +5,10 @@
 #include "common/widgets/uilayout.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
-#include "rackpilot/link/languagetable.h"
-
-namespace {
-QString S(const char* key) { return LanguageTable::GetString(QLatin1String(key)); }
-}  // namespace
+#include "rackpilot/link/languagetexts.h"
 
 ExportProgramDialog::ExportProgramDialog(qint16 device, const LanguageTexts& texts, QWidget* parent)
-    : QDialog(parent), m_dev(DeviceTables::IsValidSlot(device) ? device : 0) {
+    : QDialog(parent), m_dev(DeviceTables::IsValidSlot(device) ? device : 0), m_texts(texts) {
     setModal(true);
     Panel = new Programs::LockPanel(Programs::LockPanel::Host::Export, texts, this);
     UiLayout::Place(Panel, 120, 120, 8200, 3600);
@@ -32,6 +28,7 @@ ExportProgramDialog::ExportProgramDialog(qint16 device, const LanguageTexts& tex
 void ExportProgramDialog::Form_Load() {
     Panel->SetUp(m_dev);
     m_choice.reset();
+    const LanguageTable::TextOf S{m_texts.Table};
     setWindowTitle(S("StrProgramLocksLc"));
     LabelButton[0]->setText(S("StrOK"));
     LabelButton[1]->setText(S("StrCANCEL"));
@@ -41,7 +38,7 @@ void ExportProgramDialog::Form_Load() {
 
 void ExportProgramDialog::ButtonAction(qint16 index) {
     if (index == 0) {
-        const auto outcome = Programs::ExportOutcome(m_dev, Panel->Inputs());
+        const auto outcome = Programs::ExportOutcome(m_dev, Panel->Inputs(), m_texts.Table);
         if (!outcome) return;
         m_choice = MainWindowState::ExportChoice{outcome->Password, outcome->Locks};
         accept();

@@ -28,5 +28,6 @@ public:
 
 private:
     qint16 m_dev = 0;
+    const LanguageTexts& m_texts;
     std::optional<MainWindowState::ExportChoice> m_choice;
 };

@@ -16,7 +16,8 @@ QString QtFilter(const QString& pairs) {
     return entries.join(QStringLiteral(";;"));
 }
 
-std::optional<ChosenFile> RunFileStep(const QString& userFolder, const FileStepRequest& request) {
+std::optional<ChosenFile> RunFileStep(const QString& userFolder, const FileStepRequest& request,
+                                      const LanguageTable::Table& table) {
     Platform::FileDialogRequest ask;
     ask.Kind = request.Save ? Platform::FileDialogRequest::Mode::Save
                             : Platform::FileDialogRequest::Mode::Open;
@@ -33,7 +34,7 @@ std::optional<ChosenFile> RunFileStep(const QString& userFolder, const FileStepR
     // The last four characters are taken as the extension whatever they are.
     if (chosen.Title.size() < 4) return std::nullopt;
     chosen.Name = chosen.Title.left(chosen.Title.size() - 4);
-    if (!BlockCommands::CheckFileNameChars(chosen.Name, request.Save)) return std::nullopt;
+    if (!BlockCommands::CheckFileNameChars(chosen.Name, request.Save, table)) return std::nullopt;
     return chosen;
 }
 

@@ -5,6 +5,8 @@
 #include <QtGlobal>
 #include <optional>
 
+#include "rackpilot/link/languagetable.h"
+
 namespace Programs {
 
 struct FileStepRequest {
@@ -25,8 +27,10 @@ struct ChosenFile {
 
 // Shows the dialog (in request.Folder under userFolder) and checks the chosen name. nullopt when
 // the user cancelled, when the title is shorter than four characters, or when the name check
-// refused it (the check told the user); nothing is opened or created in any case.
-std::optional<ChosenFile> RunFileStep(const QString& userFolder, const FileStepRequest& request);
+// refused it (the check told the user, in table's language); nothing is opened or created in any
+// case.
+std::optional<ChosenFile> RunFileStep(const QString& userFolder, const FileStepRequest& request,
+                                      const LanguageTable::Table& table);
 
 // "a|*.x|b|*.y" as the Qt filter "a (*.x);;b (*.y)".
 QString QtFilter(const QString& pairs);

@@ -23,10 +23,9 @@ namespace PF = DeviceTables::ProgramField;
 namespace SF = DeviceTables::SettingsField;
 constexpr int kProgramBase = DeviceTables::kSettingsBlockSize;  // device address of image byte 0
 
-QString S(const char* key) { return LanguageTable::GetString(QLatin1String(key)); }
-
-void Tell(const char* textKey, const char* titleKey, Platform::MsgIcon icon) {
-    Platform::MsgBox(S(textKey), Platform::MsgButtons::Ok, icon, S(titleKey));
+void Tell(const char* textKey, const char* titleKey, Platform::MsgIcon icon,
+          const LanguageTable::Table& table) {
+    Platform::MsgBox(table.Text(textKey), Platform::MsgButtons::Ok, icon, table.Text(titleKey));
 }
 
 // The dialogs are light: silver and the bright highlight of the dark windows would not read.
@@ -95,31 +94,33 @@ PasswordCodes PasswordFromText(const QString& text) {
     return pw;
 }
 
-bool ValidatePasswordChars(const QString& text) {
+bool ValidatePasswordChars(const QString& text, const LanguageTable::Table& table) {
     if (text.size() < 6) {
-        Tell("StrPleaseinput6charactersLC", "StrInsertPassword", Platform::MsgIcon::Exclamation);
+        Tell("StrPleaseinput6charactersLC", "StrInsertPassword", Platform::MsgIcon::Exclamation,
+             table);
         return false;
     }
     for (qsizetype i = 0; i < 6; ++i) {
         if (CodeAdmitted(text[i])) continue;
-        Platform::MsgBox(S("StrSymbollc") + QLatin1Char(' ') + text[i] + QLatin1Char(' ') +
-                             S("Strnotadmitted") + QLatin1Char('.'),
+        Platform::MsgBox(table.Text("StrSymbollc") + QLatin1Char(' ') + text[i] + QLatin1Char(' ') +
+                             table.Text("Strnotadmitted") + QLatin1Char('.'),
                          Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
-                         S("StrWrongPassword"));
+                         table.Text("StrWrongPassword"));
         return false;
     }
     return true;
 }
 
-bool ValidatePasswordEntry(const QString& text) {
+bool ValidatePasswordEntry(const QString& text, const LanguageTable::Table& table) {
     if (text.trimmed().isEmpty()) {
-        Tell("StrWrongPassword", "StrInsertPassword", Platform::MsgIcon::Information);
+        Tell("StrWrongPassword", "StrInsertPassword", Platform::MsgIcon::Information, table);
         return false;
     }
-    return ValidatePasswordChars(text);
+    return ValidatePasswordChars(text, table);
 }
 
-std::optional<PanelOutcome> ExportOutcome(qint16 slot, const PanelInputs& in) {
+std::optional<PanelOutcome> ExportOutcome(qint16 slot, const PanelInputs& in,
+                                          const LanguageTable::Table& table) {
     if (!DeviceTables::IsValidSlot(slot)) return std::nullopt;
     PanelOutcome out;
     out.Locks = LockBytes(in.Boxes);
@@ -128,7 +129,7 @@ std::optional<PanelOutcome> ExportOutcome(qint16 slot, const PanelInputs& in) {
         if (in.AdminPwdTicked) {
             out.Password = AdminPassword(slot);
         } else {
-            if (!ValidatePasswordEntry(in.NewPassword)) return std::nullopt;
+            if (!ValidatePasswordEntry(in.NewPassword, table)) return std::nullopt;
             out.Password = PasswordFromText(in.NewPassword);
         }
         break;
@@ -138,7 +139,7 @@ std::optional<PanelOutcome> ExportOutcome(qint16 slot, const PanelInputs& in) {
         break;
     case 3:
         if (!in.ChangedPassword.trimmed().isEmpty()) {
-            if (!ValidatePasswordEntry(in.ChangedPassword)) return std::nullopt;
+            if (!ValidatePasswordEntry(in.ChangedPassword, table)) return std::nullopt;
             out.Password = PasswordFromText(in.ChangedPassword);
             break;
         }
@@ -150,7 +151,8 @@ std::optional<PanelOutcome> ExportOutcome(qint16 slot, const PanelInputs& in) {
     return out;
 }
 
-std::optional<StoreLockWrite> StoreLockWriteFor(qint16 slot, const PanelInputs& in) {
+std::optional<StoreLockWrite> StoreLockWriteFor(qint16 slot, const PanelInputs& in,
+                                                const LanguageTable::Table& table) {
     if (!DeviceTables::IsValidSlot(slot)) return std::nullopt;
     const auto locks = LockBytes(in.Boxes);
     StoreLockWrite w;
@@ -172,7 +174,7 @@ std::optional<StoreLockWrite> StoreLockWriteFor(qint16 slot, const PanelInputs& 
         if (in.ChangedPassword.trimmed().isEmpty()) {
             full(OwnPassword(slot));
         } else {
-            if (!ValidatePasswordChars(in.ChangedPassword)) return std::nullopt;
+            if (!ValidatePasswordChars(in.ChangedPassword, table)) return std::nullopt;
             full(PasswordFromText(in.ChangedPassword));
         }
         break;
@@ -181,7 +183,7 @@ std::optional<StoreLockWrite> StoreLockWriteFor(qint16 slot, const PanelInputs& 
         break;
     case 0:
         if (!in.AdminPwdTicked) {
-            if (!ValidatePasswordEntry(in.NewPassword)) return std::nullopt;
+            if (!ValidatePasswordEntry(in.NewPassword, table)) return std::nullopt;
             full(PasswordFromText(in.NewPassword));
         } else if (LockRules::IsProgramPwdAdminPwd(slot) != 0) {
             locksOnly();
@@ -268,36 +270,39 @@ bool LockPanel::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void LockPanel::SetCaptions() {
-    const QString lock = S("StrLOCK") + QLatin1Char(' ');
-    const QString output = S("StrOUTPUT") + QLatin1Char(' ');
+    const LanguageTable::Table& table = m_texts.Table;
+    const QString lock = table.Text("StrLOCK") + QLatin1Char(' ');
+    const QString output = table.Text("StrOUTPUT") + QLatin1Char(' ');
     const QString captions[kLockBits] = {
-        lock + S("StrOUTPUTPEAKLIMITER"),
-        lock + S("StrOUTPUTCOMPRESSOR"),
+        lock + table.Text("StrOUTPUTPEAKLIMITER"),
+        lock + table.Text("StrOUTPUTCOMPRESSOR"),
         lock + output + m_texts.SpeakerDrive,
         lock + output + m_texts.Xover + QLatin1Char(' ') + m_texts.Mode,
-        lock + S("StrOUTPUTDELAY"),
-        lock + S("StrOUTPUTGAINPOLARITY"),
-        lock + S("StrOUTPUTROUTINGS"),
+        lock + table.Text("StrOUTPUTDELAY"),
+        lock + table.Text("StrOUTPUTGAINPOLARITY"),
+        lock + table.Text("StrOUTPUTROUTINGS"),
         lock + output + m_texts.Equalizer,
         QStringLiteral("STORE PROGRAM"),
         QStringLiteral("RECALL FACTORY"),
-        lock + S("StrPLUGIN"),
-        S("StrHIDELOCKEDPARAM"),
-        lock + S("StrEXPORTPROGRAM"),
+        lock + table.Text("StrPLUGIN"),
+        table.Text("StrHIDELOCKEDPARAM"),
+        lock + table.Text("StrEXPORTPROGRAM"),
         QStringLiteral("====="),
         QStringLiteral("======"),
-        S("StrHIDEALLOUTPUTS"),
+        table.Text("StrHIDEALLOUTPUTS"),
     };
     for (int n = 0; n < kLockBits; ++n) LockChecks[n]->setText(captions[n]);
-    PasswordCaption->setText(S("StrPASSWORD"));
-    ProgramPasswordCaption->setText(S("StrPROGRAMPASSWORD"));
-    CheckPwdAdmin->setText(S("StrUSEADMINPASSWORD"));
+    PasswordCaption->setText(table.Text("StrPASSWORD"));
+    ProgramPasswordCaption->setText(table.Text("StrPROGRAMPASSWORD"));
+    CheckPwdAdmin->setText(table.Text("StrUSEADMINPASSWORD"));
     // An exported file is only compressed, not encrypted: whoever has it can read the password.
-    CheckPwdAdmin->setToolTip(m_host == Host::Export ? S("StrExportAdminPasswordTip") : QString());
-    NewPasswordCaptions[0]->setText(S("StrINSERTNEW"));
-    NewPasswordCaptions[1]->setText(S("StrPROGRAMPASSWORD"));
-    UnlockCaptions[0]->setText(S("StrINSERTTHE") + QLatin1Char(' ') + S("StrPROGRAMPASSWORD"));
-    UnlockCaptions[1]->setText(S("StrTOEDITLOCKSETTINGS"));
+    CheckPwdAdmin->setToolTip(m_host == Host::Export ? table.Text("StrExportAdminPasswordTip")
+                                                     : QString());
+    NewPasswordCaptions[0]->setText(table.Text("StrINSERTNEW"));
+    NewPasswordCaptions[1]->setText(table.Text("StrPROGRAMPASSWORD"));
+    UnlockCaptions[0]->setText(table.Text("StrINSERTTHE") + QLatin1Char(' ') +
+                               table.Text("StrPROGRAMPASSWORD"));
+    UnlockCaptions[1]->setText(table.Text("StrTOEDITLOCKSETTINGS"));
 }
 
 void LockPanel::ShowFrame(int index) {
@@ -361,7 +366,8 @@ void LockPanel::ChangePassword() {
 }
 
 void LockPanel::NewPassword_Enter() {
-    if (ValidatePasswordEntry(NewPassword->text())) {
+    const LanguageTable::Table& table = m_texts.Table;
+    if (ValidatePasswordEntry(NewPassword->text(), table)) {
         PwdBuffer = PasswordFromText(NewPassword->text());
         if (m_host == Host::Export) ShowLockBits(m_slot);
         if (m_host == Host::Store) emit NameFocusWanted();
@@ -371,7 +377,8 @@ void LockPanel::NewPassword_Enter() {
 }
 
 void LockPanel::ChangedPassword_Enter() {
-    if (ValidatePasswordEntry(ChangedPassword->text())) {
+    const LanguageTable::Table& table = m_texts.Table;
+    if (ValidatePasswordEntry(ChangedPassword->text(), table)) {
         PwdBuffer = PasswordFromText(ChangedPassword->text());
         if (m_host == Host::Store) emit NameFocusWanted();
     } else if (m_host == Host::Store) {
@@ -380,15 +387,16 @@ void LockPanel::ChangedPassword_Enter() {
 }
 
 void LockPanel::UnlockPassword_Enter() {
+    const LanguageTable::Table& table = m_texts.Table;
     const QString text = UnlockPassword->text();
     bool ok = false;
     if (text.trimmed().isEmpty()) {
-        Tell("StrWrongPassword", "StrInsertPassword", Platform::MsgIcon::Information);
-    } else if (ValidatePasswordChars(text)) {
+        Tell("StrWrongPassword", "StrInsertPassword", Platform::MsgIcon::Information, table);
+    } else if (ValidatePasswordChars(text, table)) {
         if (PasswordFromText(text) == OwnPassword(m_slot))
             ok = true;
         else
-            Tell("StrWrongPassword", "StrInsertPassword", Platform::MsgIcon::Information);
+            Tell("StrWrongPassword", "StrInsertPassword", Platform::MsgIcon::Information, table);
     }
     if (!ok) {
         if (m_host == Host::Store) UnlockPassword->clear();

@@ -12,6 +12,8 @@
 #include <array>
 #include <optional>
 
+#include "rackpilot/link/languagetable.h"
+
 class QCheckBox;
 class QFrame;
 class QLabel;
@@ -44,10 +46,10 @@ std::array<quint8, 2> LockBytes(const LockBoxes& boxes);
 PasswordCodes PasswordFromText(const QString& text);
 
 // The character rules for a typed password: not blank, at least 6 characters, the first six of
-// codes 32..127. True when it passes; otherwise the user is told why.
-bool ValidatePasswordEntry(const QString& text);
+// codes 32..127. True when it passes; otherwise the user is told why, in table's language.
+bool ValidatePasswordEntry(const QString& text, const LanguageTable::Table& table);
 // The rules above without the blank test (a blank entry is the caller's own case).
-bool ValidatePasswordChars(const QString& text);
+bool ValidatePasswordChars(const QString& text, const LanguageTable::Table& table);
 
 // What the panel holds when its dialog acts on it.
 struct PanelInputs {
@@ -62,7 +64,8 @@ struct PanelOutcome {
 };
 // The export choice (password and lock word); state 1 gives the program's own. nullopt when a
 // password entry is refused (the user was told).
-std::optional<PanelOutcome> ExportOutcome(qint16 slot, const PanelInputs& in);
+std::optional<PanelOutcome> ExportOutcome(qint16 slot, const PanelInputs& in,
+                                          const LanguageTable::Table& table);
 
 // What a store writes of the password and locks into the live program: Length bytes of Bytes
 // at device address Address (0: nothing), i.e. image bytes Address - 192 on.
@@ -72,7 +75,8 @@ struct StoreLockWrite {
     std::array<quint8, 8> Bytes{};
 };
 // nullopt when a password entry is refused (the user was told).
-std::optional<StoreLockWrite> StoreLockWriteFor(qint16 slot, const PanelInputs& in);
+std::optional<StoreLockWrite> StoreLockWriteFor(qint16 slot, const PanelInputs& in,
+                                                const LanguageTable::Table& table);
 
 // The panel's controls and its state for one dialog showing.
 class LockPanel : public QWidget {

@@ -17,7 +17,7 @@
 #include "rackpilot/link/devicememory.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
-#include "rackpilot/link/languagetable.h"
+#include "rackpilot/link/languagetexts.h"
 #include "rackpilot/link/lostreply.h"
 #include "rackpilot/link/projectslot.h"
 #include "rackpilot/mainwin/liveviews.h"
@@ -31,8 +31,6 @@ namespace PF = DeviceTables::ProgramField;
 namespace SF = DeviceTables::SettingsField;
 constexpr qint16 kRawUpperBound = DeviceTables::kProgramFileBlockSize - 1;
 constexpr int kProgramBase = DeviceTables::kSettingsBlockSize;  // block offset of the program part
-
-QString S(const char* key) { return LanguageTable::GetString(QLatin1String(key)); }
 
 void Warn(const QString& text, const QString& title) {
     Platform::MsgBox(text, Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation, title);
@@ -110,9 +108,11 @@ namespace BlockCommands {
 using namespace Programs;
 
 bool SaveProgramFile(const QString& userFolder, qint16 d,
-                     const std::optional<MainWindowState::ExportChoice>& choice) {
+                     const std::optional<MainWindowState::ExportChoice>& choice,
+                     const LanguageTable::Table& table) {
     if (!DeviceTables::IsValidSlot(d)) return false;
-    const auto chosen = RunFileStep(userFolder, ProgramFileRequest(true));
+    const LanguageTable::TextOf S{table};
+    const auto chosen = RunFileStep(userFolder, ProgramFileRequest(true), table);
     if (!chosen) return false;
 
     std::vector<quint8> block = BuildProgramFileBlock(d);
@@ -137,8 +137,8 @@ bool SaveProgramFile(const QString& userFolder, qint16 d,
 }
 
 namespace {
-bool RefuseLoad(const char* textKey) {
-    Warn(S(textKey), S("StrCantloadFile"));
+bool RefuseLoad(const char* textKey, const LanguageTable::Table& table) {
+    Warn(table.Text(textKey), table.Text("StrCantloadFile"));
     return false;
 }
 
@@ -185,9 +185,10 @@ bool WriteWholeProgram(PlotCurves::CurveStore& curves, qint16 d, const WholeProg
 
 enum class MixAnswer { Finish, Undo, Keep };
 
-MixAnswer AskAboutMix(qint16 d, const QString& file) {
+MixAnswer AskAboutMix(qint16 d, const QString& file, const LanguageTable::Table& table) {
+    const LanguageTable::TextOf S{table};
     const auto answer = Platform::MsgBox(
-        DeviceSlots::DeviceLine(d) + S("StrProgramFilePartlyLoaded").arg(file) +
+        DeviceSlots::DeviceLine(d, table) + S("StrProgramFilePartlyLoaded").arg(file) +
             QStringLiteral("\r\n\r\n") + S("StrProgramFileFinishOrUndo"),
         Platform::MsgButtons::YesNoCancel, Platform::MsgIcon::Question, S("StrCantloadFile"));
     if (answer == Platform::MsgResult::Yes) return MixAnswer::Finish;
@@ -221,6 +222,7 @@ void ScheduleOffer();
 // it answers.
 bool RunLoad(qint16 d, const std::shared_ptr<const LoadUnderWay>& load, const WholeProgram* target,
              AutoUpdates::LiveViews& views) {
+    const LanguageTable::TextOf S{views.Texts().Table};
     PlotCurves::CurveStore& curves = *load->Curves;
     const WholeProgram previous{load->Before.Image, load->Before.Taps, false};
     if (target != &load->File) target = &previous;
@@ -233,7 +235,7 @@ bool RunLoad(qint16 d, const std::shared_ptr<const LoadUnderWay>& load, const Wh
             return target == &load->File;
         }
         const DeviceSlots::Settled settled = AfterLostReply::SettleChange(d, load->Before);
-        const QString device = DeviceSlots::DeviceLine(d);
+        const QString device = DeviceSlots::DeviceLine(d, S.Of);
         if (settled == DeviceSlots::Settled::Unreachable) {
             g_unfinished[d] = load;
             ScheduleOffer();
@@ -253,7 +255,7 @@ bool RunLoad(qint16 d, const std::shared_ptr<const LoadUnderWay>& load, const Wh
             d,
             QStringLiteral(" - ") + load->Title + QStringLiteral(" (") + S("StrPartlyLoaded") + ")",
             views);
-        switch (AskAboutMix(d, load->Title)) {
+        switch (AskAboutMix(d, load->Title, S.Of)) {
             case MixAnswer::Finish:
                 target = &load->File;
                 break;
@@ -294,9 +296,10 @@ void OfferUnfinishedLoad(qint16 d) {
     const std::shared_ptr<const LoadUnderWay> load = std::move(g_unfinished[d]);
     AutoUpdates::LiveViews fallback;
     AutoUpdates::LiveViews& views = AutoUpdates::Views ? *AutoUpdates::Views : fallback;
+    const LanguageTable::TextOf S{views.Texts().Table};
     if (!DeviceSlots::BlocksDiffering(load->Before, DeviceSlots::TakeHeldState(d)).Any()) {
         if (Platform::MsgBox(
-                DeviceSlots::DeviceLine(d) + S("StrProgramFileLoadNow").arg(load->Title),
+                DeviceSlots::DeviceLine(d, S.Of) + S("StrProgramFileLoadNow").arg(load->Title),
                 Platform::MsgButtons::YesNo, Platform::MsgIcon::Question,
                 S("StrCantloadFile")) == Platform::MsgResult::Yes &&
             IsConnected(d))
@@ -306,7 +309,7 @@ void OfferUnfinishedLoad(qint16 d) {
     SetProgramTitle(
         d, QStringLiteral(" - ") + load->Title + QStringLiteral(" (") + S("StrPartlyLoaded") + ")",
         views);
-    const MixAnswer answer = AskAboutMix(d, load->Title);
+    const MixAnswer answer = AskAboutMix(d, load->Title, S.Of);
     if (answer == MixAnswer::Keep || !IsConnected(d)) return;
     RunLoad(d, load, answer == MixAnswer::Finish ? &load->File : nullptr, views);
 }
@@ -339,10 +342,11 @@ void ScheduleOffer() {
 bool LoadProgramFile(PlotCurves::CurveStore& curves, const QString& userFolder, qint16 d,
                      AutoUpdates::LiveViews& views) {
     if (!DeviceTables::IsValidSlot(d)) return false;
+    const LanguageTable::TextOf S{views.Texts().Table};
     // Off line the program goes into the image alone, as every off-line edit does (the link
     // sends nothing to an unconnected slot); connecting with the program's settings writes it.
     const bool online = IsConnected(d);
-    const auto chosen = RunFileStep(userFolder, ProgramFileRequest(false));
+    const auto chosen = RunFileStep(userFolder, ProgramFileRequest(false), S.Of);
     if (!chosen) return false;
 
     const QFileInfo info(chosen->Path);
@@ -358,10 +362,10 @@ bool LoadProgramFile(PlotCurves::CurveStore& curves, const QString& userFolder, 
         [size, model](std::span<const quint8> head) {
             return CheckProgramFileHead(head, size, model) == ProgramFileStatus::Ok;
         });
-    if (!bytes) return RefuseLoad("StrWrongFileFormat");
+    if (!bytes) return RefuseLoad("StrWrongFileFormat", S.Of);
     const DecodedProgramFile file =
         DecodeProgramFile(*bytes, DeviceTables::DeviceTable[d].ModelCode);
-    if (file.Status != ProgramFileStatus::Ok) return RefuseLoad("StrWrongFileFormat");
+    if (file.Status != ProgramFileStatus::Ok) return RefuseLoad("StrWrongFileFormat", S.Of);
 
     // The program part only: the device's own settings never change by a program load.
     DeviceTables::ProgramImage copy{};
@@ -370,7 +374,7 @@ bool LoadProgramFile(PlotCurves::CurveStore& curves, const QString& userFolder, 
                                 copy);
     // What is sent is what the edit window will show: values beyond a control's range at its end.
     if (BlockRanges::BringProgramIntoRange(copy, DeviceTables::DeviceTable[d].ModelCode).Refused)
-        return RefuseLoad("StrFileValueNotShown");
+        return RefuseLoad("StrFileValueNotShown", S.Of);
 
     g_unfinished[d].reset();  // this load replaces one left unfinished
     const WaitCursor wait;

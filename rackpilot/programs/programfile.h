@@ -14,6 +14,7 @@
 #include <span>
 #include <vector>
 
+#include "rackpilot/link/languagetable.h"
 #include "rackpilot/mainwin/dialogstate.h"
 
 namespace AutoUpdates {
@@ -57,9 +58,11 @@ namespace BlockCommands {
 // Asks for a file (under userFolder) and writes the device's live program into it, named after
 // the file, with the export choice in place of its password and locks when there is one and an
 // administrator is logged in. The device's image does not change and nothing is sent. False when
-// cancelled, refused or not written (the user is told why, apart from a cancel).
+// cancelled, refused or not written (the user is told why in table's language, apart from a
+// cancel).
 bool SaveProgramFile(const QString& userFolder, qint16 device,
-                     const std::optional<MainWindowState::ExportChoice>& choice);
+                     const std::optional<MainWindowState::ExportChoice>& choice,
+                     const LanguageTable::Table& table);
 // Asks for a file and loads it into the device: program block write, FIR taps written or designed
 // per output, commit; then the views refreshed with sending held off and the title. A device off
 // line takes it into its image alone (nothing is sent). Stops at the first failed step of a
@@ -67,7 +70,8 @@ bool SaveProgramFile(const QString& userFolder, qint16 device,
 // the program block. False when cancelled, refused or failed. A device that stops answering
 // part-way keeps the load: once it is connected again and read back, the user is asked to finish
 // or undo it.
-// curves: the main window's, kept up to date with the program taken.
+// curves: the main window's, kept up to date with the program taken. The user is told things in
+// the language of views' texts.
 bool LoadProgramFile(PlotCurves::CurveStore& curves, const QString& userFolder, qint16 device,
                      AutoUpdates::LiveViews& views);
 // Drops the loads that wait for their devices to answer again.

@@ -20,7 +20,7 @@
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/exchangeoutcome.h"
-#include "rackpilot/link/languagetable.h"
+#include "rackpilot/link/languagetexts.h"
 #include "rackpilot/link/numbertext.h"
 #include "rackpilot/mainwin/liveviews.h"
 #include "rackpilot/programs/programrefresh.h"
@@ -48,6 +48,7 @@ ProgramMemoryDialog::ProgramMemoryDialog(qint16 device, bool store,
       m_menu(presetMenu),
       m_views(views),
       m_curves(curves),
+      m_texts(texts),
       m_dev(DeviceTables::IsValidSlot(device) ? device : 0),
       m_store(store) {
     setModal(true);
@@ -99,9 +100,7 @@ ProgramMemoryDialog::ProgramMemoryDialog(qint16 device, bool store,
     Form_Load();
 }
 
-QString ProgramMemoryDialog::S(const char* key) const {
-    return LanguageTable::GetString(QLatin1String(key));
-}
+QString ProgramMemoryDialog::S(const char* key) const { return m_texts.Table.Text(key); }
 
 void ProgramMemoryDialog::Form_Load() {
     const ProgramListRecord& list = DeviceTables::ProgramLists[m_dev];
@@ -312,7 +311,7 @@ void ProgramMemoryDialog::StorePath() {
         return;
     }
 
-    const auto locks = Programs::StoreLockWriteFor(m_dev, Panel->Inputs());
+    const auto locks = Programs::StoreLockWriteFor(m_dev, Panel->Inputs(), m_texts.Table);
     if (!locks) return;
     if (!ask()) return;
     const quint8 flag = CheckLockProgram->isChecked() ? 1 : 0;
@@ -415,7 +414,7 @@ void ProgramMemoryDialog::ReportStoreFailed(bool unanswered) {
         what = S("StrStoreNotConfirmed") + QStringLiteral("\r\n") +
                S(Programs::IsConnected(m_dev) ? "StrStoreReadBackNotStored"
                                               : "StrDeviceWaitsReadBack");
-    Platform::MsgBox(DeviceSlots::DeviceLine(m_dev) + what, Platform::MsgButtons::Ok,
+    Platform::MsgBox(DeviceSlots::DeviceLine(m_dev, m_texts.Table) + what, Platform::MsgButtons::Ok,
                      Platform::MsgIcon::Exclamation, S("StrStoreProgram"));
 }
 
@@ -465,7 +464,7 @@ bool ProgramMemoryDialog::RecallFromMemory(qint16 p) {
         Programs::RefreshAfterProgramChange(m_curves, m_dev, m_views);
     }
     if (!ok) {
-        Platform::MsgBox(DeviceSlots::DeviceLine(m_dev) + S("StrRecallFailed"),
+        Platform::MsgBox(DeviceSlots::DeviceLine(m_dev, m_texts.Table) + S("StrRecallFailed"),
                          Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
                          S("StrRecallProgram"));
         return false;

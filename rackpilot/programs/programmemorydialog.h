@@ -109,6 +109,7 @@ private:
     PresetMenuParts m_menu;
     AutoUpdates::LiveViews& m_views;
     PlotCurves::CurveStore& m_curves;
+    const LanguageTexts& m_texts;
     qint16 m_dev = 0;
     bool m_store = false;
     // -1 while the dialog changes its own list selection or lock box: the list's change

@@ -13,16 +13,15 @@
 #include "rackpilot/programs/lockpanel.h"
 
 namespace {
-QString S(const char* key) { return LanguageTable::GetString(QLatin1String(key)); }
-
-void Wrong() {
-    Platform::MsgBox(S("StrWrongPassword"), Platform::MsgButtons::Ok,
-                     Platform::MsgIcon::Information, S("StrPROGRAMPASSWORDlc"));
+void Wrong(const LanguageTable::Table& table) {
+    Platform::MsgBox(table.Text("StrWrongPassword"), Platform::MsgButtons::Ok,
+                     Platform::MsgIcon::Information, table.Text("StrPROGRAMPASSWORDlc"));
 }
 }  // namespace
 
-ProgramPasswordDialog::ProgramPasswordDialog(qint16 device, QWidget* parent)
-    : QDialog(parent), m_dev(DeviceTables::IsValidSlot(device) ? device : 0) {
+ProgramPasswordDialog::ProgramPasswordDialog(qint16 device, const LanguageTable::Table& table,
+                                             QWidget* parent)
+    : QDialog(parent), m_dev(DeviceTables::IsValidSlot(device) ? device : 0), m_table(table) {
     setModal(true);
     PasswordBox = new QLineEdit(this);
     PasswordBox->setEchoMode(QLineEdit::Password);
@@ -39,7 +38,7 @@ ProgramPasswordDialog::~ProgramPasswordDialog() { PasswordBox->clear(); }
 
 void ProgramPasswordDialog::Form_Load() {
     PasswordBox->clear();
-    setWindowTitle(S("StrPROGRAMPASSWORDlc"));
+    setWindowTitle(m_table.Text("StrPROGRAMPASSWORDlc"));
 }
 
 bool ProgramPasswordDialog::eventFilter(QObject* watched, QEvent* event) {
@@ -68,10 +67,10 @@ void ProgramPasswordDialog::PasswordBox_Enter() {
     if (RetryTimer.isActive()) return;
     const QString text = PasswordBox->text();
     if (text.trimmed().isEmpty() || text.size() != 6) {
-        Wrong();
+        Wrong(m_table);
         return;
     }
-    if (!Programs::ValidatePasswordChars(text)) return;
+    if (!Programs::ValidatePasswordChars(text, m_table)) return;
     const Programs::PasswordCodes typed = Programs::PasswordFromText(text);
     const auto& image = DeviceTables::ProgramImages[m_dev];
     if (!std::equal(typed.begin(), typed.end(),
@@ -80,7 +79,7 @@ void ProgramPasswordDialog::PasswordBox_Enter() {
         ++WrongEntries;
         PasswordBox->setEnabled(false);
         RetryTimer.start(RetryDelayMs(WrongEntries));
-        Wrong();
+        Wrong(m_table);
         return;
     }
     DeviceTables::TypedProgramPwd[m_dev] = typed;

@@ -6,12 +6,16 @@
 #include <QTimer>
 #include <QtGlobal>
 
+#include "rackpilot/link/languagetable.h"
+
 class QLineEdit;
 
 class ProgramPasswordDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit ProgramPasswordDialog(qint16 device, QWidget* parent = nullptr);
+    // table: the language shown (the main window's).
+    ProgramPasswordDialog(qint16 device, const LanguageTable::Table& table,
+                          QWidget* parent = nullptr);
     ~ProgramPasswordDialog() override;
 
     void Form_Load();
@@ -31,4 +35,5 @@ protected:
 
 private:
     qint16 m_dev = 0;
+    const LanguageTable::Table& m_table;
 };

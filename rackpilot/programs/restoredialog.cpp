@@ -13,7 +13,7 @@
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/factorydefaults.h"
-#include "rackpilot/link/languagetable.h"
+#include "rackpilot/link/languagetexts.h"
 #include "rackpilot/link/lostreply.h"
 #include "rackpilot/mainwin/liveviews.h"
 #include "rackpilot/mainwin/lostreplywatch.h"
@@ -23,16 +23,14 @@ namespace {
 namespace SF = DeviceTables::SettingsField;
 const QString kNoFile = QStringLiteral("select a backup file");
 
-QString S(const char* key) { return LanguageTable::GetString(QLatin1String(key)); }
-
-void Refuse(const char* key) {
-    Platform::MsgBox(S(key), Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
-                     S("StrRESTORE"));
+void Refuse(const char* key, const LanguageTable::Table& table) {
+    Platform::MsgBox(table.Text(key), Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
+                     table.Text("StrRESTORE"));
 }
 
-bool Ask(const QString& text) {
+bool Ask(const QString& text, const LanguageTable::Table& table) {
     return Platform::MsgBox(text, Platform::MsgButtons::YesNo, Platform::MsgIcon::None,
-                            S("StrRESTORE")) == Platform::MsgResult::Yes;
+                            table.Text("StrRESTORE")) == Platform::MsgResult::Yes;
 }
 }  // namespace
 
@@ -86,6 +84,7 @@ RestoreDialog::RestoreDialog(const QString& userFolder, qint16 device,
 }
 
 void RestoreDialog::Form_Load() {
+    const LanguageTable::TextOf S{m_views.Texts().Table};
     setWindowTitle(S("StrRESTORE"));
     LabelNameFileBackup->setText(kNoFile);
     Options = {1, 0, 0, 0, 0};
@@ -134,7 +133,8 @@ void RestoreDialog::LabelOptionFix_Click(qint16 i) {
 void RestoreDialog::ImageBtn_Click() {
     if (!LabelButton[0]->isEnabled()) return;
     // A refused file leaves the shown one.
-    const QString title = DeviceSlots::RestoreBackup(m_choice, m_userFolder, m_dev);
+    const QString title =
+        DeviceSlots::RestoreBackup(m_choice, m_userFolder, m_dev, m_views.Texts().Table);
     if (!title.isEmpty()) LabelNameFileBackup->setText(title);
 }
 
@@ -161,13 +161,15 @@ void RestoreDialog::LabelButton_Click(qint16 index) {
 }
 
 bool RestoreDialog::AskAbort() {
+    const LanguageTable::TextOf S{m_views.Texts().Table};
     QApplication::processEvents();
     if (AbortRequested != -1) return false;
     AbortRequested = 0;
-    return Ask(S("StrDoyouwanttoabort"));
+    return Ask(S("StrDoyouwanttoabort"), S.Of);
 }
 
 bool RestoreDialog::CheckLockedEntries(const std::vector<DeviceSlots::BackupEntry>& entries) {
+    const LanguageTable::TextOf S{m_views.Texts().Table};
     LockedLiveName = entries[0].Locked ? QStringLiteral("Current Program") : QString();
     bool stored = false;
     for (int p = 0; p < 50; ++p) {
@@ -181,7 +183,8 @@ bool RestoreDialog::CheckLockedEntries(const std::vector<DeviceSlots::BackupEntr
     for (const QString& n : LockedNames)
         if (!n.isEmpty()) list += n + QStringLiteral("\r\n");
     return Ask(S("StrThefollowingLC") + QStringLiteral(":\r\n") + list + QStringLiteral("\r\n") +
-               S("Strcantberestored") + QStringLiteral(", ") + S("Strdoyouwanttocontinue"));
+                   S("Strcantberestored") + QStringLiteral(", ") + S("Strdoyouwanttocontinue"),
+               S.Of);
 }
 
 void RestoreDialog::Refresh(bool tileName) {
@@ -195,36 +198,37 @@ void RestoreDialog::Refresh(bool tileName) {
 }
 
 void RestoreDialog::RunOk() {
+    const LanguageTable::TextOf S{m_views.Texts().Table};
     using Programs::RestoreResult;
     const qint16 d = m_dev;
-    if (LabelNameFileBackup->text() == kNoFile) return Refuse("StrPleaseselectabackupfile");
+    if (LabelNameFileBackup->text() == kNoFile) return Refuse("StrPleaseselectabackupfile", S.Of);
     if (std::none_of(Options.begin(), Options.end(), [](qint16 o) { return o == 1; }))
-        return Refuse("StrPleaseselectanoptiontorestore");
+        return Refuse("StrPleaseselectanoptiontorestore", S.Of);
     const bool clone = Options[0] == 1;
     const bool admin = DeviceTables::ProgramLists[d].AdminState == 1;
     if (clone && DeviceTables::ProgramLists[d].AdminState == 0)
-        return Refuse("StrCantclonedevicefunctionavailableinAdminmodeonly");
-    const auto entries = Programs::ReadBackupEntries(m_choice, d);
+        return Refuse("StrCantclonedevicefunctionavailableinAdminmodeonly", S.Of);
+    const auto entries = Programs::ReadBackupEntries(m_choice, d, S.Of);
     if (!entries || !CheckLockedEntries(*entries)) return;
     if (!clone && !admin) {
         const auto& s = DeviceTables::DeviceSettings[d];
         const int word = s[SF::kLockedFunctions] * 256 + s[SF::kLockedFunctions + 1];
         if (Options[2] == 1 && LockedLiveName.isEmpty() && (word & 0x80FF) != 0)
-            return Refuse("StrCantrestoreactualprogram");
+            return Refuse("StrCantrestoreactualprogram", S.Of);
         if (Options[3] == 1) {
-            if (word & 0x0100) return Refuse("StrLockedprogramcantbeoverwriten");
+            if (word & 0x0100) return Refuse("StrLockedprogramcantbeoverwriten", S.Of);
             const auto& flags = DeviceTables::ProgramLists[d].ProgramFlags;
             if (std::any_of(flags.begin(), flags.begin() + 50, [](qint16 f) { return f == 1; }) &&
-                !Ask(S("StrLockedprogramcantbeoverwriten")))
+                !Ask(S("StrLockedprogramcantbeoverwriten"), S.Of))
                 return;
         }
     }
-    if (!Ask(S("StrAreyuoSure"))) return;
+    if (!Ask(S("StrAreyuoSure"), S.Of)) return;
 
     LabelButton[0]->setCursor(UiLayout::PointerCursor(11));
     LabelButton[0]->setEnabled(false);
     LabelButton[1]->setText(S("StrABORT"));
-    const auto endRun = [this] {
+    const auto endRun = [this, &S] {
         ProgressBar->hide();  // also after an abort or a failure part-way
         LabelButton[1]->setText(S("StrCANCEL"));
         LabelButton[0]->setEnabled(true);
@@ -235,7 +239,7 @@ void RestoreDialog::RunOk() {
     AfterLostReply::ChangeScope change(d);
     const auto failed = [&] {
         if (change.Settle() == DeviceSlots::Settled::ReadBack) Refresh(true);
-        Platform::MsgBox(DeviceSlots::DeviceLine(d) + S("StrRestoreFailed"),
+        Platform::MsgBox(DeviceSlots::DeviceLine(d, S.Of) + S("StrRestoreFailed"),
                          Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation, S("StrRESTORE"));
     };
     if (clone) {

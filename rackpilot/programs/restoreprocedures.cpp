@@ -22,8 +22,6 @@ namespace PF = DeviceTables::ProgramField;
 constexpr int kPrograms = 50;
 constexpr int kNetworkFirst = SF::kLanMode;  // 25..37
 
-QString S(const char* key) { return LanguageTable::GetString(QLatin1String(key)); }
-
 // An entry's settings, program and taps in memory form.
 struct EntryBlocks {
     DeviceTables::SettingsBlock Settings{};
@@ -113,11 +111,11 @@ RestoreResult Fail() { return RestoreResult::Failed; }
 }  // namespace
 
 std::optional<std::vector<DeviceSlots::BackupEntry>> ReadBackupEntries(
-    DeviceSlots::BackupChoice& choice, qint16 d) {
+    DeviceSlots::BackupChoice& choice, qint16 d, const LanguageTable::Table& table) {
     auto entries = DeviceSlots::ReadChosenBackup(choice, DeviceTables::DeviceTable[d].ModelCode);
     if (!entries)
-        Platform::MsgBox(S("StrWrongFileFormat"), Platform::MsgButtons::Ok,
-                         Platform::MsgIcon::Exclamation, S("StrRESTORE"));
+        Platform::MsgBox(table.Text("StrWrongFileFormat"), Platform::MsgButtons::Ok,
+                         Platform::MsgIcon::Exclamation, table.Text("StrRESTORE"));
     return entries;
 }
 

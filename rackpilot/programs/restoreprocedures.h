@@ -32,10 +32,10 @@ struct RestoreHost {
     std::function<bool()> AbortCheck;
 };
 
-// The 51 entries of the chosen backup file for the device's model; nullopt (the user told) when
-// the file cannot be read or is not a whole backup of that model.
+// The 51 entries of the chosen backup file for the device's model; nullopt (the user told, in
+// table's language) when the file cannot be read or is not a whole backup of that model.
 std::optional<std::vector<DeviceSlots::BackupEntry>> ReadBackupEntries(
-    DeviceSlots::BackupChoice& choice, qint16 device);
+    DeviceSlots::BackupChoice& choice, qint16 device, const LanguageTable::Table& table);
 
 // Settings bytes a restore takes from the file; the others stay the device's. The clone takes
 // passwords and locks; system data keeps the passwords and the GUI lock, and without an

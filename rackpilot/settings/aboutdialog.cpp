@@ -9,7 +9,6 @@
 #include "rackpilot/link/languagetable.h"
 
 namespace {
-QString S(const char* key) { return LanguageTable::GetString(QLatin1String(key)); }
 const QColor kGrey{128, 128, 128};
 
 QLabel* Value(QWidget* parent, double top) {
@@ -20,7 +19,9 @@ QLabel* Value(QWidget* parent, double top) {
 }
 }  // namespace
 
-AboutDialog::AboutDialog(qint16 device, QWidget* parent) : QDialog(parent) {
+AboutDialog::AboutDialog(qint16 device, const LanguageTable::Table& table, QWidget* parent)
+    : QDialog(parent) {
+    const LanguageTable::TextOf S{table};
     const qint16 d = DeviceTables::IsValidSlot(device) ? device : 0;
     setAutoFillBackground(true);
     QPalette p = palette();

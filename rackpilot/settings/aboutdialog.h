@@ -6,12 +6,14 @@
 #include <QtGlobal>
 #include <array>
 
+#include "rackpilot/link/languagetable.h"
+
 class QLabel;
 
 class AboutDialog : public QDialog {
     Q_OBJECT
 public:
-    AboutDialog(qint16 device, QWidget* parent = nullptr);
+    AboutDialog(qint16 device, const LanguageTable::Table& table, QWidget* parent = nullptr);
 
     QLabel* Banner = nullptr;           // banner picture across the top
     QLabel* ProductName = nullptr;      // product name

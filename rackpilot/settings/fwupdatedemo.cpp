@@ -16,7 +16,6 @@
 #include "rackpilot/settings/settingsparts.h"
 
 namespace {
-QString S(const char* key) { return LanguageTable::GetString(QLatin1String(key)); }
 const QString kNoFile = QStringLiteral("Search .sfu file");
 constexpr qint32 kTimeout = 6;  // loader code of a command time-out
 
@@ -26,29 +25,30 @@ void Message(const QString& text, const QString& title) {
 }  // namespace
 
 FwUpdateDemo::FwUpdateDemo(qint16 device, std::unique_ptr<Platform::FirmwareLoader> loader,
-                           QWidget* parent)
+                           const LanguageTable::Table& table, QWidget* parent)
     : QDialog(parent),
       Device(DeviceTables::IsValidSlot(device) ? device : 0),
-      FwLoader(std::move(loader)) {
+      FwLoader(std::move(loader)),
+      m_text{table} {
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, EditDesign::kWindowBack);
     setPalette(p);
     resize(UiLayout::Px(5400), UiLayout::Px(3900));
     using EditDesign::MakeLabel;
-    InfoCaptions[1] = MakeLabel(this, S("StrFIRMWAREVERSION"), 120, 120, 2000, 255);
+    InfoCaptions[1] = MakeLabel(this, m_text("StrFIRMWAREVERSION"), 120, 120, 2000, 255);
     LabelVersionFw = MakeLabel(this, QString(), 2200, 120, 3000, 255);
-    InfoCaptions[3] = MakeLabel(this, S("StrNAME"), 120, 480, 2000, 255);
+    InfoCaptions[3] = MakeLabel(this, m_text("StrNAME"), 120, 480, 2000, 255);
     Labelnamedev = MakeLabel(this, QString(), 2200, 480, 3000, 255);
-    InfoCaptions[4] = MakeLabel(this, S("StrUNIQUEID"), 120, 840, 2000, 255);
+    InfoCaptions[4] = MakeLabel(this, m_text("StrUNIQUEID"), 120, 840, 2000, 255);
     LabelUniqueID = MakeLabel(this, QString(), 2200, 840, 3000, 255);
     LabelNameFile = MakeLabel(this, QString(), 120, 1400, 3800, 255);
     ImageLoad = SettingsParts::MakeButton(this, QStringLiteral("\u2026"), 4000, 1340, 600, 375,
                                           nullptr);
-    ImageLoad->setToolTip(S("StrLoadnewfirmware"));
+    ImageLoad->setToolTip(m_text("StrLoadnewfirmware"));
     ImageSetDefault = SettingsParts::MakeButton(this, QStringLiteral("\u21E7"), 4700, 1340, 600,
                                                 375, nullptr);
-    ImageSetDefault->setToolTip(S("StrFirmwareUpdate"));
+    ImageSetDefault->setToolTip(m_text("StrFirmwareUpdate"));
     StatusLine = MakeLabel(this, QString(), 120, 2000, 5100, 255);
     ProgressBar = new QProgressBar(this);
     ProgressBar->setRange(0, 100);
@@ -57,7 +57,7 @@ FwUpdateDemo::FwUpdateDemo(qint16 device, std::unique_ptr<Platform::FirmwareLoad
     LoadingProgress = MakeLabel(this, QString(), 4400, 2400, 800, 285);
     connect(ImageLoad, &ClickLabel::Click, this, &FwUpdateDemo::ImageLoad_Click);
     connect(ImageSetDefault, &ClickLabel::Click, this, &FwUpdateDemo::ImageSetDefault_Click);
-    setWindowTitle(S("StrFirmwareUpdate"));
+    setWindowTitle(m_text("StrFirmwareUpdate"));
 
     if (FwLoader) {
         FwLoader->FwLoadProgress = [this](qint32 code, const QString& text, qint32 percent) {
@@ -76,11 +76,11 @@ FwUpdateDemo::FwUpdateDemo(qint16 device, std::unique_ptr<Platform::FirmwareLoad
 }
 
 bool FwUpdateDemo::ChooseFirmwareFile() {
-    const QString chosen =
-        Platform::GetOpenFileName(S("StrLoadnewfirmware"), QString(), QStringLiteral("Fw Update (*.sfu)"));
+    const QString chosen = Platform::GetOpenFileName(m_text("StrLoadnewfirmware"), QString(),
+                                                     QStringLiteral("Fw Update (*.sfu)"));
     if (chosen.isEmpty()) return false;
     const QFileInfo info(chosen);
-    if (!BlockCommands::CheckFileNameChars(info.fileName(), false)) return false;
+    if (!BlockCommands::CheckFileNameChars(info.fileName(), false, m_text.Of)) return false;
     if (info.fileName().size() < 4 || !info.isFile()) return false;
     // An empty file is refused and left where it is: choosing a file never deletes it.
     if (info.size() == 0) return false;
@@ -95,7 +95,7 @@ void FwUpdateDemo::ImageLoad_Click() {
 
 void FwUpdateDemo::ImageSetDefault_Click() {
     if (LabelNameFile->text() == kNoFile || Path.isEmpty()) {
-        Message(S("StrPleaseinsertasfufile"), S("StrFirmwareUpdate"));
+        Message(m_text("StrPleaseinsertasfufile"), m_text("StrFirmwareUpdate"));
         return;
     }
     if (!FwLoader) return;
@@ -119,7 +119,7 @@ void FwUpdateDemo::ImageSetDefault_Click() {
         DeviceSlots::RefreshConnectState(dev);
     }
     if (port == 0) {  // no port answered: nothing to load into
-        Message(S("StrDevicenotfound"), S("StrFirmwareUpdate"));
+        Message(m_text("StrDevicenotfound"), m_text("StrFirmwareUpdate"));
         return;
     }
     m_failureShown = false;
@@ -131,12 +131,12 @@ void FwUpdateDemo::ImageSetDefault_Click() {
         return;
     }
     ResetProgress();
-    Message(S("StrFirmwaresuccessfullyloaded"), S("StrFirmwareUpdate"));
+    Message(m_text("StrFirmwaresuccessfullyloaded"), m_text("StrFirmwareUpdate"));
     accept();
 }
 
 void FwUpdateDemo::ResetProgress() {
-    StatusLine->setText(S("StrStatus") + QStringLiteral(":"));
+    StatusLine->setText(m_text("StrStatus") + QStringLiteral(":"));
     ProgressBar->setValue(0);
     LoadingProgress->setText(QStringLiteral(" "));
 }
@@ -144,7 +144,7 @@ void FwUpdateDemo::ResetProgress() {
 // The load holds the event loop while it runs, so progress is painted at once.
 void FwUpdateDemo::FwLoader_FwLoadProgress(qint32 code, const QString& text, qint32 percent) {
     if (code == 0) {
-        StatusLine->setText(S("StrStatus") + QStringLiteral(":") + text);
+        StatusLine->setText(m_text("StrStatus") + QStringLiteral(":") + text);
         StatusLine->repaint();
         if (ProgressBar->value() != percent) {
             ProgressBar->setValue(percent);
@@ -169,6 +169,6 @@ void FwUpdateDemo::FwLoader_FwLoadProgress(qint32 code, const QString& text, qin
     if (code == 5)
         Message(QStringLiteral("Can't connect device"), QStringLiteral("Firmware Update"));
     else
-        Message(S(kKeys[std::size_t(code)]), S("StrFirmwareUpdate"));
+        Message(m_text(kKeys[std::size_t(code)]), m_text("StrFirmwareUpdate"));
     ResetProgress();
 }

@@ -8,6 +8,7 @@
 #include <array>
 #include <memory>
 
+#include "rackpilot/link/languagetable.h"
 #include "rackpilot/settings/firmwareloader.h"
 
 class ClickLabel;
@@ -19,7 +20,7 @@ class FwUpdateDemo : public QDialog {
 public:
     // The window for device slot device with its own loader; the caller runs exec().
     FwUpdateDemo(qint16 device, std::unique_ptr<Platform::FirmwareLoader> loader,
-                 QWidget* parent = nullptr);
+                 const LanguageTable::Table& table, QWidget* parent = nullptr);
 
     void ImageLoad_Click();
     void ImageSetDefault_Click();
@@ -46,4 +47,5 @@ private:
     void ResetProgress();
 
     bool m_failureShown = false;  // a failure event came during the running load
+    const LanguageTable::TextOf m_text;  // the language shown
 };

@@ -17,17 +17,20 @@
 
 namespace {
 namespace SF = DeviceTables::SettingsField;
-QString S(const char* key) { return LanguageTable::GetString(QLatin1String(key)); }
 }  // namespace
 
-PasswordDialog::PasswordDialog(qint16 device, qint16 mode, QWidget* parent)
-    : QDialog(parent), Device(DeviceTables::IsValidSlot(device) ? device : 0), Mode(mode) {
+PasswordDialog::PasswordDialog(qint16 device, qint16 mode, const LanguageTable::Table& table,
+                               QWidget* parent)
+    : QDialog(parent),
+      Device(DeviceTables::IsValidSlot(device) ? device : 0),
+      Mode(mode),
+      m_text{table} {
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, EditDesign::kWindowBack);
     setPalette(p);
     resize(UiLayout::Px(4200), UiLayout::Px(1900));
-    setWindowTitle(S("StrInsertPassword"));
+    setWindowTitle(m_text("StrInsertPassword"));
     ActionCaption = EditDesign::MakeLabel(this, QString(), 120, 120, 3960, 285, UiLayout::kLit);
     PromptCaption = EditDesign::MakeLabel(this, QString(), 120, 480, 3960, 285);
     PasswordBox = new QLineEdit(this);
@@ -35,9 +38,10 @@ PasswordDialog::PasswordDialog(qint16 device, qint16 mode, QWidget* parent)
     PasswordBox->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
     UiLayout::Place(PasswordBox, 120, 840, 3960, 285);
     PasswordBox->installEventFilter(this);
-    AnswerButtons[0] = SettingsParts::MakeButton(this, S("StrOK"), 1080, 1320, 1300, 375, nullptr);
+    AnswerButtons[0] =
+        SettingsParts::MakeButton(this, m_text("StrOK"), 1080, 1320, 1300, 375, nullptr);
     AnswerButtons[1] =
-        SettingsParts::MakeButton(this, S("StrCANCEL"), 2640, 1320, 1300, 375, nullptr);
+        SettingsParts::MakeButton(this, m_text("StrCANCEL"), 2640, 1320, 1300, 375, nullptr);
     for (int i = 0; i < 2; ++i)
         connect(AnswerButtons[i], &ClickLabel::Click, this,
                 [this, i] { AnswerButton_Click(qint16(i)); });
@@ -47,22 +51,22 @@ PasswordDialog::PasswordDialog(qint16 device, qint16 mode, QWidget* parent)
     auto stored = [&](int offset) { return SettingsRules::StoredPasswordText(s.data() + offset); };
     switch (Mode) {
         case PwdModeGuiLock:
-            ActionCaption->setText(S(s[SF::kUiLock] != 0 ? "StrUnLockGUI" : "StrLockGUI"));
+            ActionCaption->setText(m_text(s[SF::kUiLock] != 0 ? "StrUnLockGUI" : "StrLockGUI"));
             UserPwd = stored(SF::kUserPassword);
-            PromptCaption->setText(S("StrInsertUserPassword"));
+            PromptCaption->setText(m_text("StrInsertUserPassword"));
             break;
         case PwdModeAdmin:
-            ActionCaption->setText(S(DeviceTables::ProgramLists[Device].AdminState != 0
-                                         ? "StrAdminLogout"
-                                         : "StrAdminLogin"));
+            ActionCaption->setText(m_text(DeviceTables::ProgramLists[Device].AdminState != 0
+                                              ? "StrAdminLogout"
+                                              : "StrAdminLogin"));
             AdminPwd = stored(SF::kAdminPassword);
-            PromptCaption->setText(S("StrInsertAdminPassword"));
+            PromptCaption->setText(m_text("StrInsertAdminPassword"));
             break;
         case PwdModePanelLock:
             ActionCaption->setText(
-                S(s[SF::kFrontPanelLock] != 0 ? "StrunLockPanel" : "StrLockPanel"));
+                m_text(s[SF::kFrontPanelLock] != 0 ? "StrunLockPanel" : "StrLockPanel"));
             UserPwd = stored(SF::kUserPassword);
-            PromptCaption->setText(S("StrInsertUserPassword"));
+            PromptCaption->setText(m_text("StrInsertUserPassword"));
             break;
         default:
             break;
@@ -110,8 +114,8 @@ void PasswordDialog::CheckPassword() {
     if (Retry.Waiting()) return;  // the box is disabled meanwhile; Enter cannot get here
     const bool admin = Mode == PwdModeAdmin;
     if (PasswordBox->text() != (admin ? AdminPwd : UserPwd)) {  // as typed, padding spaces included
-        Platform::MsgBox(S("StrWrongPassword"), Platform::MsgButtons::Ok,
-                         Platform::MsgIcon::Information, S("StrInsertPassword"));
+        Platform::MsgBox(m_text("StrWrongPassword"), Platform::MsgButtons::Ok,
+                         Platform::MsgIcon::Information, m_text("StrInsertPassword"));
         PasswordBox->clear();
         Retry.Wrong();
         PasswordBox->setEnabled(false);

@@ -9,6 +9,7 @@
 #include <array>
 
 #include "common/widgets/repeattimer.h"
+#include "rackpilot/link/languagetable.h"
 #include "rackpilot/settings/settingsrules.h"
 
 class ClickLabel;
@@ -22,8 +23,9 @@ public:
     static constexpr qint16 PwdModeAdmin = 1;
     static constexpr qint16 PwdModePanelLock = 10;
 
-    // The dialog for device slot device in mode; the caller runs exec().
-    PasswordDialog(qint16 device, qint16 mode, QWidget* parent = nullptr);
+    // The dialog for device slot device in mode, in table's language; the caller runs exec().
+    PasswordDialog(qint16 device, qint16 mode, const LanguageTable::Table& table,
+                   QWidget* parent = nullptr);
 
     void AnswerButton_Click(qint16 index);  // 0 OK, 1 Cancel
     // Moves the dialog to the left edge of button, its top right under the toolbar that holds
@@ -51,4 +53,7 @@ protected:
     // A border in the caption colour: the dialog opens over the edit window's dark page,
     // often without a frame of the window system's.
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    const LanguageTable::TextOf m_text;
 };

@@ -18,7 +18,6 @@
 namespace {
 namespace SF = DeviceTables::SettingsField;
 namespace PF = DeviceTables::ProgramField;
-QString S(const char* key) { return LanguageTable::GetString(QLatin1String(key)); }
 
 // The Apply indexes of each page, in the order the tick handles them.
 std::vector<int> ApplyIndexes(qint16 page) {
@@ -56,6 +55,7 @@ SettingsDialog::SettingsDialog(qint16 device, bool powerSavePage, Grouping::Grou
 }
 
 void SettingsDialog::Form_Load(bool powerSavePage) {
+    const LanguageTable::TextOf S{m_texts.Table};
     const std::array<QString, 3> gains =
         SettingsRules::AmpGainCaptions(DeviceTables::DeviceTable[Device].ModelCode);
     LabelAmpGain[4]->setText(gains[0]);
@@ -219,7 +219,7 @@ void SettingsDialog::LabelApply_Click(qint16 index) {
     switch (index) {
         case 0: {
             if (LanChanged != 0 && ValidateLanEntries()) return;
-            const bool cn = LanguageTable::Language == 1;
+            const bool cn = m_texts.Table.Language == 1;
             const QString text =
                 cn ? QStringLiteral("这些设置将会在设备重启动之后得到应用,\r\n您希望继续吗?")
                    : QStringLiteral(

@@ -13,7 +13,6 @@
 #include "rackpilot/settings/settingsparts.h"
 
 namespace {
-QString S(const char* key) { return LanguageTable::GetString(QLatin1String(key)); }
 
 constexpr double kPageLeft = 2000, kPageTop = 120, kPageWidth = 6000, kPageHeight = 9000;
 
@@ -43,6 +42,7 @@ QLineEdit* Box(QWidget* parent, double left, double top, double width, int maxLe
 }  // namespace
 
 void SettingsDialog::BuildFrame() {
+    const LanguageTable::TextOf S{m_texts.Table};
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, EditDesign::kWindowBack);
@@ -80,6 +80,7 @@ void SettingsDialog::BuildFrame() {
 }
 
 void SettingsDialog::AddApplyCancel(int k, QWidget* page, double top, double left) {
+    const LanguageTable::TextOf S{m_texts.Table};
     LabelApply[k] =
         SettingsParts::MakeButton(page, S("StrAPPLY"), left, top, 1200, 375, &ShapeApply[k]);
     LabelCancel[k] = SettingsParts::MakeButton(page, S("StrCANCEL"), left + 1400, top, 1200, 375,
@@ -89,6 +90,7 @@ void SettingsDialog::AddApplyCancel(int k, QWidget* page, double top, double lef
 }
 
 void SettingsDialog::BuildLanPage() {
+    const LanguageTable::TextOf S{m_texts.Table};
     QWidget* page = Page(0);
     Title(page, S("StrLAN"));
     const std::array<QString, 3> rows = {S("StrIPAddress") + QStringLiteral(":"),
@@ -128,13 +130,14 @@ void SettingsDialog::BuildLanPage() {
     }
     LanNotice =
         Caption(FrameSubSetup[3],
-                LanguageTable::Language == 0 ? QStringLiteral("Available in USB or RS-485 mode")
-                                             : QStringLiteral("在USB模式有效"),
+                m_texts.Table.Language == 0 ? QStringLiteral("Available in USB or RS-485 mode")
+                                            : QStringLiteral("在USB模式有效"),
                 0, 2500, 5000);
     AddApplyCancel(0, page, 6200);
 }
 
 void SettingsDialog::BuildLabelsPage() {
+    const LanguageTable::TextOf S{m_texts.Table};
     QWidget* page = Page(1);
     Title(page, S("StrLABELS"));
     Caption(page, S("StrDEVICENAME"), 120, 540);
@@ -176,6 +179,7 @@ bool SettingsDialog::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void SettingsDialog::BuildAmpGainPage() {
+    const LanguageTable::TextOf S{m_texts.Table};
     QWidget* page = Page(5);
     Title(page, S("StrAMPGAIN"));
     Caption(page, S("StrMAXINPUT"), 120, 540);
@@ -222,11 +226,12 @@ void SettingsDialog::BuildPowerSavePage() {
 }
 
 void SettingsDialog::BuildRecallPage() {
+    const LanguageTable::TextOf S{m_texts.Table};
     QWidget* page = Page(2);
     Title(page, S("StrRECALLMODE"));
     QLabel* note = Caption(
         page,
-        LanguageTable::Language == 1
+        m_texts.Table.Language == 1
             ? QStringLiteral("以下选项将在调用设备程序、出厂程序或载入程序文件时应用")
             : QStringLiteral("The following options will be applied when recalling a device "
                              "program, a factory program or when loading a program file"),
@@ -254,29 +259,30 @@ void SettingsDialog::BuildRecallPage() {
 }
 
 void SettingsDialog::BuildUserPages() {
+    const LanguageTable::TextOf S{m_texts.Table};
     QWidget* user = Page(3);
     Title(user, S("StrUSERSETTINGS"));
     Caption(user, S("StrUSERMODELOCKEDFUNCTIONS"), 120, 420, 5700);
     const QString output = S("StrOUTPUT");
     const QString sp = QStringLiteral(" ");
-    std::array<QString, 16> captions = {
-        S("StrOUTPUTPEAKLIMITER"),
-        S("StrOUTPUTCOMPRESSOR"),
-        output + sp + m_texts.SpeakerDrive,
-        output + sp + m_texts.Xover + sp + m_texts.Mode,
-        S("StrOUTPUTDELAY"),
-        S("StrOUTPUTGAINPOLARITY"),
-        S("StrOUTPUTROUTINGS"),
-        output + sp + m_texts.Equalizer,
-        S("StrStoreProgramUC"),
-        S("StrFACTORYRECALL"),
-        S("StrPLUGIN"),
-        S("StrHIDELOCKEDPARAM"),
-        S("StrEXPORTPROGRAM"),
-        LanguageTable::Language == 0 ? QStringLiteral("OUTPUT CH PRESET")
-                                     : output + S("StrCHANNEL") + S("StrPRESET"),
-        QString(),
-        S("StrHIDEALLOUTPUTS")};
+    std::array<QString, 16> captions = {S("StrOUTPUTPEAKLIMITER"),
+                                        S("StrOUTPUTCOMPRESSOR"),
+                                        output + sp + m_texts.SpeakerDrive,
+                                        output + sp + m_texts.Xover + sp + m_texts.Mode,
+                                        S("StrOUTPUTDELAY"),
+                                        S("StrOUTPUTGAINPOLARITY"),
+                                        S("StrOUTPUTROUTINGS"),
+                                        output + sp + m_texts.Equalizer,
+                                        S("StrStoreProgramUC"),
+                                        S("StrFACTORYRECALL"),
+                                        S("StrPLUGIN"),
+                                        S("StrHIDELOCKEDPARAM"),
+                                        S("StrEXPORTPROGRAM"),
+                                        m_texts.Table.Language == 0
+                                            ? QStringLiteral("OUTPUT CH PRESET")
+                                            : output + S("StrCHANNEL") + S("StrPRESET"),
+                                        QString(),
+                                        S("StrHIDEALLOUTPUTS")};
     const std::array<int, 6> leftColumn = {7, 4, 6, 5, 9, 12};
     const std::array<int, 7> rightColumn = {2, 3, 1, 0, 11, 15, 8};
     auto row = [&](int n, double left, double top) {
@@ -324,6 +330,7 @@ void SettingsDialog::BuildUserPages() {
 }
 
 void SettingsDialog::BuildGroupResetPage() {
+    const LanguageTable::TextOf S{m_texts.Table};
     QWidget* page = Page(7);
     Title(page, S("StrGROUPRESET"));
     const std::array<const char*, 4> keys = {

@@ -8,7 +8,7 @@
 #include "rackpilot/link/connectsequence.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
-#include "rackpilot/link/languagetable.h"
+#include "rackpilot/link/languagetexts.h"
 #include "rackpilot/settings/settingsdialog.h"
 #include "rackpilot/settings/settingsparts.h"
 #include "rackpilot/settings/settingswrites.h"
@@ -17,7 +17,6 @@ namespace {
 namespace SF = DeviceTables::SettingsField;
 namespace PF = DeviceTables::ProgramField;
 using SettingsParts::SetMark;
-QString S(const char* key) { return LanguageTable::GetString(QLatin1String(key)); }
 QString Num(quint8 v) { return QString::number(v); }
 }  // namespace
 
@@ -104,6 +103,7 @@ void SettingsDialog::TimerLanDHCP_Timer() {
 }
 
 bool SettingsDialog::ValidateLanEntries() {
+    const LanguageTable::TextOf S{m_texts.Table};
     const std::array<const char*, 3> keys = {"StrPleaseinputacorrectipaddress",
                                              "StrPleaseinputacorrectSubnetMask",
                                              "StrPleaseinputacorrectGateway"};

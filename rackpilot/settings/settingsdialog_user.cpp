@@ -7,14 +7,13 @@
 #include "platform/msgbox.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/grouprecord.h"
-#include "rackpilot/link/languagetable.h"
+#include "rackpilot/link/languagetexts.h"
 #include "rackpilot/settings/settingsdialog.h"
 #include "rackpilot/settings/settingsparts.h"
 #include "rackpilot/settings/settingswrites.h"
 
 namespace {
 namespace SF = DeviceTables::SettingsField;
-QString S(const char* key) { return LanguageTable::GetString(QLatin1String(key)); }
 bool IsShownLock(int n) { return n != 10 && n != 13 && n != 14; }
 }  // namespace
 
@@ -33,6 +32,7 @@ void SettingsDialog::ShowLockState(qint16 n) {
 }
 
 void SettingsDialog::LabelLockMode_Click(qint16 index) {
+    const LanguageTable::TextOf S{m_texts.Table};
     if (index < 0 || index > 15) return;
     if (DeviceTables::ProgramLists[Device].AdminState == 0) {
         Platform::MsgBox(S("StrEnterasAdmintomodifytheparameter"), Platform::MsgButtons::Ok,
@@ -60,11 +60,12 @@ void SettingsDialog::InitAdminPwd() {
 }
 
 void SettingsDialog::ApplyPassword(bool admin) {
+    const LanguageTable::TextOf S{m_texts.Table};
     QLineEdit* current = admin ? textAdmin : TextUser;
     QLineEdit* fresh = admin ? textAdminNew : TextUserNew;
     SettingsRules::RetryDelay& retry = admin ? AdminRetry : UserRetry;
     const int offset = admin ? SF::kAdminPassword : SF::kUserPassword;
-    auto message = [](const char* key) {
+    auto message = [&S](const char* key) {
         Platform::MsgBox(S(key), Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
                          S("StrAPPLY"));
     };
@@ -118,6 +119,7 @@ void SettingsDialog::InitGroupReset() {
 }
 
 void SettingsDialog::LabelReset_Click(qint16 ch) {
+    const LanguageTable::TextOf S{m_texts.Table};
     if (ch < 0 || ch > 3) return;
     const QString text = S("StrResetGroupparameteronchannel") + QStringLiteral(" ") +
                          LoadedChannelNames[ch] + QStringLiteral(", ") + S("StrAreyuoSure");

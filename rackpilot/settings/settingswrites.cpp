@@ -30,7 +30,8 @@ namespace {
 namespace SF = DeviceTables::SettingsField;
 namespace PF = DeviceTables::ProgramField;
 
-QString Text(const char* key) { return LanguageTable::GetString(QLatin1String(key)); }
+// The messages are in the language the windows show.
+QString Text(const char* key) { return DeviceSlots::ShownTable().Text(key); }
 
 bool WillSend(qint16 slot) {
     return DeviceLink::CommDisabled != -1 && DeviceTables::IsValidSlot(slot) &&
@@ -118,7 +119,9 @@ Sent WriteSettings(qint16 slot, int offset, std::span<const quint8> bytes) {
                       [=] { return SettingsHold(slot, offset, bytes); });
 }
 
-void ReportFailed(qint16 slot) { ReportLinkFailure(slot, Text("StrSettingsNotApplied")); }
+void ReportFailed(qint16 slot) {
+    ReportLinkFailure(slot, Text("StrSettingsNotApplied"), DeviceSlots::ShownTable());
+}
 
 std::optional<std::array<quint8, 12>> ReadIpSettings(qint16 slot) {
     if (!WillSend(slot)) return std::nullopt;

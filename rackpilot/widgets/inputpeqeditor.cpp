@@ -4,7 +4,6 @@
 
 #include "common/widgets/flatpushbutton.h"
 #include "common/widgets/uilayout.h"
-#include "rackpilot/link/languagetable.h"
 
 namespace {
 constexpr PeqEditorBase::RowGeometry kRow = PeqEditorBase::kInputRows;
@@ -12,7 +11,8 @@ constexpr double kFrameTop = 390;
 constexpr double kGroupOffset = 2000;  // moves the group mark or the thumb out of view
 }  // namespace
 
-InputPeqEditor::InputPeqEditor(QWidget* parent) : PeqEditorBase(kBands, kRow, parent) {
+InputPeqEditor::InputPeqEditor(const LanguageTable::Table& table, QWidget* parent)
+    : PeqEditorBase(kBands, kRow, parent), m_table(table) {
     m_titleLabel = MakeCaption(this, QStringLiteral("EQUALIZER"), 60, 90, 1050, 195);
     m_rowCaptions = MakeRowCaptions(60, kFrameTop);
     MakeEqBypassButton(&m_frameBtn, 9150, 30, 945);
@@ -83,8 +83,8 @@ void InputPeqEditor::ApplyLanguage() {
     ShowEqBypass();
     if (m_mode == 0 || m_mode == 1)
         for (int i = 0; i < kBands; ++i) ShowBandBypass(i);
-    m_imageSave->setToolTip(LanguageTable::GetString(QStringLiteral("StrSavePEQlc")));
-    m_imageLoad->setToolTip(LanguageTable::GetString(QStringLiteral("StrLoadPEQ")));
+    m_imageSave->setToolTip(m_table.Text("StrSavePEQlc"));
+    m_imageLoad->setToolTip(m_table.Text("StrLoadPEQ"));
 }
 
 void InputPeqEditor::PEQMarkOut(qint16 nFilt, bool tvisible) { SetMark(nFilt, tvisible); }

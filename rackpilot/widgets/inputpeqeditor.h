@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "rackpilot/link/languagetable.h"
 #include "rackpilot/widgets/peqeditorbase.h"
 
 class InputPeqEditor : public PeqEditorBase {
@@ -12,7 +13,8 @@ class InputPeqEditor : public PeqEditorBase {
 public:
     static constexpr int kBands = 12;
 
-    explicit InputPeqEditor(QWidget* parent = nullptr);
+    // table: the language of the file icons' tool tips (the window's).
+    explicit InputPeqEditor(const LanguageTable::Table& table, QWidget* parent = nullptr);
 
     void Initialize(qint16 tIDCode, qint16 idlang, qint16 tPeqMode);
     // Group mode: shows columns 0..nf only; the control keeps the twelve-column width.
@@ -47,6 +49,7 @@ protected:
     void ApplyLanguage() override;
 
 private:
+    const LanguageTable::Table& m_table;
     void PlaceColumns();
     void PlaceImages();
     void LabelFlat_Click();

@@ -4,7 +4,6 @@
 
 #include "common/widgets/flatpushbutton.h"
 #include "common/widgets/uilayout.h"
-#include "rackpilot/link/languagetable.h"
 
 namespace {
 constexpr PeqEditorBase::RowGeometry kRow = PeqEditorBase::kOutputRows;
@@ -12,7 +11,8 @@ constexpr double kFrameTop = 420;
 constexpr double kWidth = 18000;
 }  // namespace
 
-OutputPeqEditor::OutputPeqEditor(QWidget* parent) : PeqEditorBase(kBands, kRow, parent) {
+OutputPeqEditor::OutputPeqEditor(const LanguageTable::Table& table, QWidget* parent)
+    : PeqEditorBase(kBands, kRow, parent), m_table(table) {
     m_titleLabel = MakeCaption(this, QStringLiteral("PEQ"), 60, 60, 1050, 195);
     m_targetTitle = MakeCaption(this, QStringLiteral("TARGET PEQ"), 0, 60, 1500, 195);
     const auto captions = MakeRowCaptions(60, kFrameTop);
@@ -63,10 +63,10 @@ void OutputPeqEditor::ApplyLanguage() {
     ShowEqBypass();
     ShowTargetBypass();
     for (int b = 0; b < kBands; ++b) ShowBandBypass(b);
-    m_imageSave[0]->setToolTip(LanguageTable::GetString(QStringLiteral("StrSavePEQlc")));
-    m_imageLoad[0]->setToolTip(LanguageTable::GetString(QStringLiteral("StrLoadPEQ")));
-    m_imageSave[1]->setToolTip(LanguageTable::GetString(QStringLiteral("StrSaveTargetlc")));
-    m_imageLoad[1]->setToolTip(LanguageTable::GetString(QStringLiteral("StrLoadTargetlc")));
+    m_imageSave[0]->setToolTip(m_table.Text("StrSavePEQlc"));
+    m_imageLoad[0]->setToolTip(m_table.Text("StrLoadPEQ"));
+    m_imageSave[1]->setToolTip(m_table.Text("StrSaveTargetlc"));
+    m_imageLoad[1]->setToolTip(m_table.Text("StrLoadTargetlc"));
 }
 
 void OutputPeqEditor::ArrangeBands(qint16 mode) {

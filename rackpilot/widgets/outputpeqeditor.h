@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "rackpilot/link/languagetable.h"
 #include "rackpilot/widgets/peqeditorbase.h"
 
 class OutputPeqEditor : public PeqEditorBase {
@@ -14,7 +15,8 @@ public:
     static constexpr int kTargetFirst = 15;
     static constexpr int kTargetBands = 7;
 
-    explicit OutputPeqEditor(QWidget* parent = nullptr);
+    // table: the language of the file icons' tool tips (the window's).
+    explicit OutputPeqEditor(const LanguageTable::Table& table, QWidget* parent = nullptr);
 
     void Initialize(qint16 tIDCode, qint16 idlang);
     void Locked(bool tvisible, bool tEnabled);
@@ -58,6 +60,7 @@ protected:
     void ApplyLanguage() override;
 
 private:
+    const LanguageTable::Table& m_table;
     void ArrangeBands(qint16 mode);
     void ArrangeMode0();
     void ArrangeMode1();

@@ -7,7 +7,6 @@
 
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
-#include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/sessionfiles.h"
 #include "rackpilot/link/tilegrid.h"
 
@@ -20,7 +19,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QString folder = args[0];
-    LanguageTable::Language = qint16(args[1].toInt());
+    const qint16 language = qint16(args[1].toInt());
     for (qint16 slot = 1; slot < DeviceTables::kSlotCount; ++slot) {
         DeviceSlots::ClearDeviceSlot(slot);
         for (QString& name : DeviceTables::ProgramLists[slot].ProgramNames) name = "FACTORY PRESET";
@@ -42,7 +41,7 @@ int main(int argc, char** argv) {
         }
     }
     const QStringList failed =
-        DeviceSlots::SaveSession(folder, Grouping::GroupState{}, folder + "/Preset/");
+        DeviceSlots::SaveSession(folder, Grouping::GroupState{}, folder + "/Preset/", language);
     if (!failed.isEmpty()) {
         std::fprintf(stderr, "sessionseed: cannot write %s\n", qPrintable(failed.join(", ")));
         return 1;

@@ -91,13 +91,16 @@ TEST_F(PlotProgramTest, AllChannelWindowSumsAnInputIntoAnOutputAndKeepsTheChoice
 
     // View.tmp written at exit holds the 33 records and reads back equal.
     const auto saved = DeviceTables::ViewEntries;
-    ASSERT_TRUE(
-        DeviceSlots::SaveSession(Folders().AppPath, Main().Groups, Main().LastPath()).isEmpty());
+    ASSERT_TRUE(DeviceSlots::SaveSession(Folders().AppPath, Main().Groups, Main().LastPath(),
+                                         Main().Language.Table().Language)
+                    .isEmpty());
     const QFileInfo file(QDir(Folders().AppPath).filePath("View.tmp"));
     EXPECT_EQ(file.size(), 1056);
     DeviceTables::ViewEntries = {};
     QString lastPath;
-    ASSERT_EQ(DeviceSlots::LoadSession(Folders().AppPath, app->MainWindow().Groups, lastPath), -1);
+    ASSERT_EQ(DeviceSlots::LoadSession(Folders().AppPath, app->MainWindow().Groups, lastPath,
+                                       Main().Language.Table()),
+              -1);
     EXPECT_EQ(DeviceTables::ViewEntries, saved);
 }
 

@@ -9,6 +9,7 @@
 #include "rackpilot/app/tests/programfixture.h"
 #include "rackpilot/dynamics/gainfader.h"
 #include "rackpilot/link/languagetexts.h"
+#include "rackpilot/link/tests/installedlanguage.h"
 
 namespace {
 
@@ -177,9 +178,8 @@ TEST_P(FailureMessageTest, WhileAFailureMessageIsUpTheOtherAmplifierIsStillWatch
     UserDriver::CancelWaits();
     EXPECT_EQ(boxes, 1);
     EXPECT_GE(readsWhileShown, 5u);  // ten a second
-    EXPECT_EQ(text,
-              DeviceSlots::DeviceLine(1) +
-                  LanguageTable::GetString("StrThesystemwillclosethecommunicationwiththisdevice"));
+    EXPECT_EQ(text, DeviceSlots::DeviceLine(1, InstalledLanguageTable()) +
+                        InstalledText("StrThesystemwillclosethecommunicationwiththisdevice"));
     EXPECT_TRUE(text.contains("127.0.0.1")) << text.toStdString();
     EXPECT_EQ(DeviceTables::DeviceTable[1].Connected, 0);
     EXPECT_EQ(DeviceTables::DeviceTable[2].Connected, -1);
@@ -216,7 +216,7 @@ TEST_F(BadLinksTest, AConnectWhoseRepliesGoWrongIsNamedOnceAndTakesNothingIn) {
         ASSERT_EQ(MessageBoxes().Shown().size(), 1u);
         const QString text = MessageBoxes().Shown()[0].Text;
         EXPECT_TRUE(text.contains("127.0.0.1")) << text.toStdString();
-        EXPECT_TRUE(text.contains(LanguageTable::GetString(c.step))) << text.toStdString();
+        EXPECT_TRUE(text.contains(InstalledText(c.step))) << text.toStdString();
         EXPECT_TRUE(DeviceTables::DeviceSettings[kSlot] == settings);
         EXPECT_TRUE(DeviceTables::ProgramImages[kSlot] == program);
         EXPECT_TRUE(sim.WaitForConnectionCount(0, 2000));
@@ -241,7 +241,7 @@ TEST_F(BadLinksTest, AddingAThirtyThirdAmplifierIsRefusedWithAMessage) {
     EXPECT_FALSE(opened);
     ASSERT_EQ(MessageBoxes().Shown().size(), 1u);
     EXPECT_EQ(MessageBoxes().Shown()[0].Text,
-              LanguageTable::GetString("StrCantaddnewDevicemaxdevicenumberreached"));
+              InstalledText("StrCantaddnewDevicemaxdevicenumberreached"));
     for (qint16 d = 1; d < DeviceTables::kSlotCount; ++d)
         EXPECT_EQ(DeviceTables::DeviceTable[d].Address, QStringLiteral("127.0.1.%1").arg(d));
 }
@@ -316,7 +316,7 @@ TEST_F(BadLinksTest, AUsbCablePulledMidEditIsNamedOnceAndTheAmplifierConnectsAga
     ASSERT_TRUE(UserDriver::Type(w.GainFaders[1]->ValueBox(0), "-2"));
     QTest::qWait(500);
     ASSERT_EQ(MessageBoxes().Shown().size(), 1u);
-    EXPECT_EQ(MessageBoxes().Shown()[0].Title, LanguageTable::GetString("StrCommunicationproblem"));
+    EXPECT_EQ(MessageBoxes().Shown()[0].Title, InstalledText("StrCommunicationproblem"));
 
     ASSERT_TRUE(serial.Start(0, "127.0.0.1", true));
     qputenv("RACKPILOT_COM_PORTS", "3=" + QByteArray::fromStdString(serial.PtyPath()));

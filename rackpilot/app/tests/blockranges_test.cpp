@@ -15,7 +15,7 @@
 #include "rackpilot/dynamics/rmscompressorpanel.h"
 #include "rackpilot/link/blockpack.h"
 #include "rackpilot/link/factorydefaults.h"
-#include "rackpilot/link/languagetable.h"
+#include "rackpilot/link/tests/installedlanguage.h"
 #include "rackpilot/programs/programfile.h"
 #include "rackpilot/widgets/inputpeqeditor.h"
 
@@ -24,7 +24,7 @@ namespace PF = DeviceTables::ProgramField;
 
 class BlockRangesTest : public EditProgramTest {};
 
-QString S(const char* key) { return LanguageTable::GetString(QLatin1String(key)); }
+QString S(const char* key) { return InstalledText(QLatin1String(key)); }
 
 // Program files and channel presets through the edit window's file buttons: saved from the
 // amplifier as it is, then loaded back.

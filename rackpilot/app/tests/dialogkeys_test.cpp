@@ -10,7 +10,7 @@
 #include "rackpilot/groups/groupwindow.h"
 #include "rackpilot/groups/groupwindows.h"
 #include "rackpilot/link/groupservices.h"
-#include "rackpilot/link/languagetable.h"
+#include "rackpilot/link/tests/installedlanguage.h"
 #include "rackpilot/mainwin/dialogstate.h"
 #include "rackpilot/settings/passworddialog.h"
 #include "rackpilot/settings/settingsdialog.h"
@@ -18,7 +18,7 @@
 
 namespace {
 
-QString S(const char* key) { return LanguageTable::GetString(QString::fromLatin1(key)); }
+QString S(const char* key) { return InstalledText(QString::fromLatin1(key)); }
 
 class DialogKeysTest : public EditProgramTest {
 protected:

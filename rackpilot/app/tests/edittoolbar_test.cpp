@@ -9,6 +9,7 @@
 #include "rackpilot/app/tests/editprogramfixture.h"
 #include "rackpilot/dynamics/gainfader.h"
 #include "rackpilot/editwin/toolbaractions.h"
+#include "rackpilot/link/tests/installedlanguage.h"
 #include "rackpilot/mainwin/dialogstate.h"
 
 namespace {
@@ -89,8 +90,7 @@ TEST_F(CrossoverWindowTest, ToolbarDeviceCommands) {
         TestSupport::MessageBoxes().Clear();
         ASSERT_TRUE(UserDriver::Click(W().ToolbarImages[EditToolbar::CopyChannels]));
         ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
-        EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
-                  LanguageTable::GetString("StrNotAvailable"));
+        EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, InstalledText("StrNotAvailable"));
         EXPECT_TRUE(DeviceFrames().empty());
     }
     EXPECT_EQ(DeviceLink::Busy, 0);
@@ -106,7 +106,7 @@ TEST_F(CrossoverWindowTest, BackupAndFactoryRecallOnAnOfflineDevice) {
     ASSERT_TRUE(UserDriver::Click(W().ToolbarImages[EditToolbar::Backup]));
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
-              LanguageTable::GetString("StrCantbackupdeviceoffline"));
+              InstalledText("StrCantbackupdeviceoffline"));
     EXPECT_EQ(Main().Shared().Backup.Busy, 0);
 
     TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);

@@ -11,6 +11,7 @@
 #include "rackpilot/editwin/editwindowhost.h"
 #include "rackpilot/editwin/inputstrip.h"
 #include "rackpilot/link/blockpack.h"
+#include "rackpilot/link/tests/installedlanguage.h"
 #include "rackpilot/meters/barmeter.h"
 #include "rackpilot/meters/channelmeter.h"
 #include "rackpilot/meters/meterface.h"
@@ -284,7 +285,7 @@ TEST_F(EditWindowProgramTest, TheLevelPageDrawsTheReportAndFallsIdleOnAShortRepl
     EXPECT_EQ(out.Yellow, MeterScale::kOff);
     EXPECT_EQ(W().LabelTemp[0]->text(), "25");
     EXPECT_EQ(EditDesign::ShapeFill(W().ShapeProtect[1]), QColor(64, 64, 64));
-    EXPECT_EQ(W().LabelStatusEdit->text(), LanguageTable::GetString("StrOFFLINE"));
+    EXPECT_EQ(W().LabelStatusEdit->text(), InstalledText("StrOFFLINE"));
     EXPECT_EQ(Tile(kSlot)->LabelConnect->text(), "OFF-LINE");
     EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
 }

@@ -11,6 +11,7 @@
 #include "platform/udpdiscovery.h"
 #include "rackpilot/app/tests/programfixture.h"
 #include "rackpilot/link/starttables.h"
+#include "rackpilot/link/tests/installedlanguage.h"
 #include "rackpilot/mainwin/adddevicedialog.h"
 
 namespace {
@@ -58,7 +59,7 @@ protected:
                 {0, "127"}, {1, "0"}, {2, "0"}, {3, "1"}, {7, last}};
             for (const auto& [i, text] : typed) ASSERT_TRUE(UserDriver::Type(box(i), text, false));
             EXPECT_EQ(box(4)->text(), "127");
-            ASSERT_TRUE(UserDriver::AnswerDialog(dialog, LanguageTable::GetString("StrOK")));
+            ASSERT_TRUE(UserDriver::AnswerDialog(dialog, InstalledText("StrOK")));
             searched = true;
             // The dialog closes itself once the answering amplifiers have been identified.
             EXPECT_TRUE(QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, 15000));
@@ -216,7 +217,7 @@ TEST_F(FindingTest, TheSearchLeavesOutAnAmplifierOfAnUnknownModel) {
     for (qint16 d = 1; d < DeviceTables::kSlotCount; ++d)
         EXPECT_EQ(DeviceTables::DeviceTable[d].Listed, 0);
     ASSERT_EQ(MessageBoxes().Shown().size(), 1u);
-    EXPECT_EQ(MessageBoxes().Shown()[0].Text, LanguageTable::GetString("StrNonewDevicesfound"));
+    EXPECT_EQ(MessageBoxes().Shown()[0].Text, InstalledText("StrNonewDevicesfound"));
 }
 
 // A listed amplifier that has moved to another address is found there by the search: its own
@@ -253,7 +254,7 @@ TEST_F(FindingTest, AnAmplifierFoundWithEveryDeviceSlotTakenIsReportedAsNotAdded
     EXPECT_EQ(sim.FrameLog().size(), 2u);  // found and released
     ASSERT_EQ(MessageBoxes().Shown().size(), 1u);
     EXPECT_EQ(MessageBoxes().Shown()[0].Text,
-              LanguageTable::GetString("StrCantaddnewDevicemaxdevicenumberreached"));
+              InstalledText("StrCantaddnewDevicemaxdevicenumberreached"));
     for (qint16 d = 1; d < DeviceTables::kSlotCount; ++d)
         EXPECT_EQ(DeviceTables::DeviceTable[d].Address, QStringLiteral("10.0.0.%1").arg(d));
 }
@@ -391,7 +392,7 @@ TEST_F(FindingTest, AnAddressTypedWithTheWrongModelIsRefusedWhenItsTileConnects)
     }));
     EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Connected, 0);
     ASSERT_FALSE(MessageBoxes().Shown().empty());
-    EXPECT_EQ(MessageBoxes().Shown().back().Text, LanguageTable::GetString("StrDevicemismatch"));
+    EXPECT_EQ(MessageBoxes().Shown().back().Text, InstalledText("StrDevicemismatch"));
     // Identified, then let go: nothing was read or written.
     EXPECT_EQ(FramesOf(DeviceLink::CmdIdentify).size(), 1u);
     EXPECT_TRUE(FramesOf(DeviceLink::CmdReadBlock).empty());
@@ -427,14 +428,14 @@ TEST_F(FindingTest, TheSearchRefusesAnIncompleteRangeAndSearchesTheRangeAsTyped)
             ASSERT_TRUE(UserDriver::Type(box(i), "x", false));
             EXPECT_EQ(box(i)->text(), "");
             MessageBoxes().Clear();
-            ASSERT_TRUE(UserDriver::AnswerDialog(dialog, LanguageTable::GetString("StrOK")));
+            ASSERT_TRUE(UserDriver::AnswerDialog(dialog, InstalledText("StrOK")));
             ASSERT_EQ(MessageBoxes().Shown().size(), 1u);
-            EXPECT_EQ(MessageBoxes().Shown()[0].Text, LanguageTable::GetString("StrWrongIP"));
+            EXPECT_EQ(MessageBoxes().Shown()[0].Text, InstalledText("StrWrongIP"));
             EXPECT_TRUE(dialog->isVisible());
             ASSERT_TRUE(UserDriver::Type(box(i), kept, false));
         }
         EXPECT_TRUE(other.Frames().empty());
-        ASSERT_TRUE(UserDriver::AnswerDialog(dialog, LanguageTable::GetString("StrOK")));
+        ASSERT_TRUE(UserDriver::AnswerDialog(dialog, InstalledText("StrOK")));
         searched = true;
         EXPECT_TRUE(QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, 15000));
     }));
@@ -483,7 +484,7 @@ TEST_F(FindingTest, TheAddDialogRefusesBadAndTakenAddressesAndASecondUsbDevice) 
             ASSERT_TRUE(UserDriver::Click(dialog->LabelButton[0]));  // ADD
             if (!c.refusal) break;
             ASSERT_EQ(MessageBoxes().Shown().size(), 1u);
-            EXPECT_EQ(MessageBoxes().Shown()[0].Text, LanguageTable::GetString(c.refusal));
+            EXPECT_EQ(MessageBoxes().Shown()[0].Text, InstalledText(c.refusal));
             EXPECT_TRUE(dialog->isVisible());
             for (qint16 d = 3; d < DeviceTables::kSlotCount; ++d)
                 EXPECT_EQ(DeviceTables::DeviceTable[d].Listed, 0);
@@ -526,7 +527,7 @@ TEST_F(FindingTest, EachFrontDoorDialogsCloseButtonChangesNothing) {
                     EXPECT_TRUE(UserDriver::Type(*first, c.typed, false));
                 }
             }
-            ASSERT_TRUE(UserDriver::AnswerDialog(dialog, LanguageTable::GetString(c.closeKey)));
+            ASSERT_TRUE(UserDriver::AnswerDialog(dialog, InstalledText(c.closeKey)));
             closed = QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, 2000);
         }));
         EXPECT_TRUE(closed);

@@ -18,6 +18,7 @@
 #include "rackpilot/link/blockpack.h"
 #include "rackpilot/link/connectsequence.h"
 #include "rackpilot/link/exchangeoutcome.h"
+#include "rackpilot/link/tests/installedlanguage.h"
 #include "rackpilot/mainwin/dialogstate.h"
 #include "rackpilot/settings/aboutdialog.h"
 #include "rackpilot/settings/dspwritewindow.h"
@@ -39,8 +40,8 @@ TEST_F(SettingsProgramTest, OnALanDeviceTheFirmwareButtonSaysUsbOnly) {
     TestSupport::MessageBoxes().Clear();
     Click(app->EditWindow().Window().ToolbarImages[EditToolbar::FirmwareUpdate]);
     ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].Text, LanguageTable::GetString("StrFunctionavailableinUSBmodeonly"));
-    EXPECT_EQ(Boxes()[0].Title, LanguageTable::GetString("StrFirmwareUpdate"));
+    EXPECT_EQ(Boxes()[0].Text, InstalledText("StrFunctionavailableinUSBmodeonly"));
+    EXPECT_EQ(Boxes()[0].Title, InstalledText("StrFirmwareUpdate"));
     for (QWidget* w : QApplication::topLevelWidgets())
         EXPECT_EQ(qobject_cast<FwUpdateDemo*>(w), nullptr);
     EXPECT_TRUE(DeviceFrames(sim).empty());
@@ -74,7 +75,7 @@ TEST_F(SettingsProgramTest, WithNoLoaderThatCanFlashTheUpdateIsRefusedAndTheDevi
         TestSupport::MessageBoxes().Clear();
         Click(w.ImageSetDefault);
         ASSERT_EQ(Boxes().size(), 1u);
-        EXPECT_EQ(Boxes()[0].Text, LanguageTable::GetString("StrFirmwareupdatenotavailable"));
+        EXPECT_EQ(Boxes()[0].Text, InstalledText("StrFirmwareupdatenotavailable"));
         EXPECT_TRUE(HexFrames(serial).isEmpty());  // no release
         EXPECT_EQ(e.Connected, -1);
         EXPECT_TRUE(DeviceLink::SerialLink.IsOpen());
@@ -131,7 +132,7 @@ TEST_F(SettingsProgramTest, ALoaderThatCanFlashGetsTheFileOnceTheDeviceLetGoOfIt
         TestSupport::MessageBoxes().Clear();
         Click(w.ImageSetDefault);  // no file chosen yet
         ASSERT_EQ(Boxes().size(), 1u);
-        EXPECT_EQ(Boxes()[0].Text, LanguageTable::GetString("StrPleaseinsertasfufile"));
+        EXPECT_EQ(Boxes()[0].Text, InstalledText("StrPleaseinsertasfufile"));
         TestSupport::FileDialogs().QueueAnswer(file);
         Click(w.ImageLoad);
         EXPECT_EQ(w.LabelNameFile->text(), "update.sfu");
@@ -151,7 +152,7 @@ TEST_F(SettingsProgramTest, ALoaderThatCanFlashGetsTheFileOnceTheDeviceLetGoOfIt
         EXPECT_EQ(fake->Loads, QStringList{file + "|COM3|115200"});
         EXPECT_EQ(HexFrames(serial), QStringList{"F0 46 01 0F 00 00 00 00 00 00 00 00 F7"});
         ASSERT_EQ(Boxes().size(), 1u);
-        EXPECT_EQ(Boxes()[0].Text, LanguageTable::GetString("StrFirmwaresuccessfullyloaded"));
+        EXPECT_EQ(Boxes()[0].Text, InstalledText("StrFirmwaresuccessfullyloaded"));
         EXPECT_FALSE(w.isVisible());
     });
     MainWindowState::Dialogs.ShowFirmwareUpdate(kSerialSlot);
@@ -162,15 +163,15 @@ TEST_F(SettingsProgramTest, ALoaderThatCanFlashGetsTheFileOnceTheDeviceLetGoOfIt
 
     // Off-line the device is first found on its port; a failure keeps the window open, also
     // one the loader raised no event for (the device stopped answering mid-way).
-    LanguageTable::Language = 1;
+    Main().Language.SetLanguage(1);
+    const LanguageTable::Table chinese = InstalledLanguageTable(1);
     struct Failure {
         QString Script, Text, Title;
     };
     const Failure kFailures[] = {
         {"result:5", "Can't connect device", "Firmware Update"},
-        {"progress:10,40,result:-1",
-         LanguageTable::GetString("StrCommandtimeoutexpiredPleasetryagain"),
-         LanguageTable::GetString("StrFirmwareUpdate")},
+        {"progress:10,40,result:-1", chinese.Text("StrCommandtimeoutexpiredPleasetryagain"),
+         chinese.Text("StrFirmwareUpdate")},
     };
     for (const Failure& f : kFailures) {
         SCOPED_TRACE(f.Script.toStdString());

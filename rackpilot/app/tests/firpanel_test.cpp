@@ -22,6 +22,7 @@
 #include "rackpilot/link/blockpack.h"
 #include "rackpilot/link/handover.h"
 #include "rackpilot/link/languagetexts.h"
+#include "rackpilot/link/tests/installedlanguage.h"
 #include "rackpilot/mainwin/dialogstate.h"
 
 namespace {
@@ -63,8 +64,7 @@ TEST_F(CrossoverWindowTest, FirFileImportAndTheAeqLaunch) {
     ASSERT_TRUE(UserDriver::Click(W().ImageLoadFIR));
     EXPECT_TRUE(DeviceFrames().empty());
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
-    EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
-              LanguageTable::GetString("StrWrongFile"));
+    EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, InstalledText("StrWrongFile"));
     EXPECT_EQ(Image()[PF::kFirTapCountLow], 0x2C);
 
     // The tool: a stand-in that writes its arguments beside itself.
@@ -140,7 +140,7 @@ TEST_F(CrossoverWindowTest, FirDesignPanelEditsReachBothOutputsOfThePair) {
         QString message;  // empty: accepted, both outputs loaded
     };
     const QString kWrongXover = QStringLiteral("Wrong XOver paramaters");
-    const QString kWrongValue = LanguageTable::GetString("StrWrongValue");
+    const QString kWrongValue = InstalledText("StrWrongValue");
     const Step steps[] = {
         {"type 1 from the low edge",
          click(w.ImgFirType[1]),
@@ -297,7 +297,7 @@ TEST_F(CrossoverWindowTest, TheLowLatencySwitchRedesignsTheMirPair) {
             EXPECT_EQ(Image()[PF::kFirLatencyHigh + o] * 256 + Image()[PF::kFirLatencyLow + o],
                       c.latency);
         EXPECT_EQ(W().LabelLatencyFIR[2]->text(),
-                  LanguageTable::GetString("StrLatencylc") + " = " + c.caption + " ms");
+                  InstalledText("StrLatencylc") + " = " + c.caption + " ms");
         EXPECT_TRUE(FramesOf(DeviceLink::CmdHpLpFilter).empty());
         const auto loads = FramesOf(DeviceLink::CmdFirLoad);
         ASSERT_EQ(loads.size(), 2u);

@@ -20,9 +20,9 @@
 #include "rackpilot/groups/groupwindow.h"
 #include "rackpilot/groups/groupwindows.h"
 #include "rackpilot/link/groupservices.h"
-#include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/sessionfiles.h"
 #include "rackpilot/link/starttables.h"
+#include "rackpilot/link/tests/installedlanguage.h"
 #include "rackpilot/mainwin/mainstate.h"
 #include "rackpilot/plots/channelplotwindow.h"
 #include "rackpilot/plots/responseplot.h"
@@ -106,8 +106,7 @@ TEST_F(GroupEqTest, TheChosenBandCountBoundsTheGroupAndFlatLeavesTheMembersOwnBa
             TestSupport::MessageBoxes().QueueAnswer(answer);
             ASSERT_TRUE(UserDriver::Click(dialog->Button(0)));  // ADD
             ASSERT_EQ(BoxTexts().size(), 1u);
-            EXPECT_TRUE(
-                BoxTexts()[0].startsWith(LanguageTable::GetString("StrGroupReplacesBands").arg(7)));
+            EXPECT_TRUE(BoxTexts()[0].startsWith(InstalledText("StrGroupReplacesBands").arg(7)));
             EXPECT_TRUE(BoxTexts()[0].contains(Channel("B")));
             if (answer == Platform::MsgResult::No) {
                 EXPECT_TRUE(dialog->isVisible());
@@ -187,7 +186,8 @@ TEST_F(GroupEqTest, AnOutOfRangeSessionGroupIsRefusedWithAMessageAndSendsNothing
         Grouping::ResetAllGroups(Main().Groups);
         MakeGroup(0, {0, 1}, 3);
         c.spoil(Main().Groups.GroupTable[0]);
-        ASSERT_TRUE(DeviceSlots::SaveSession(Folders().AppPath, Main().Groups, Main().LastPath())
+        ASSERT_TRUE(DeviceSlots::SaveSession(Folders().AppPath, Main().Groups, Main().LastPath(),
+                                             Main().Language.Table().Language)
                         .isEmpty());
 
         app.reset();
@@ -195,8 +195,7 @@ TEST_F(GroupEqTest, AnOutOfRangeSessionGroupIsRefusedWithAMessageAndSendsNothing
         ResetGlobals();
         TestSupport::MessageBoxes().Clear();
         ASSERT_TRUE(Start());
-        EXPECT_EQ(BoxTexts(),
-                  QStringList{LanguageTable::GetString("StrWrongFileFormat") + "\r\ntmpPrj.grp"});
+        EXPECT_EQ(BoxTexts(), QStringList{InstalledText("StrWrongFileFormat") + "\r\ntmpPrj.grp"});
         EXPECT_EQ(Main().Groups.GroupTable[0].InUse, 0);
         EXPECT_EQ(app->GroupWindows().Existing(0), nullptr);
 

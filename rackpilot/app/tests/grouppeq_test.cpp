@@ -18,6 +18,7 @@
 #include "rackpilot/groups/groupwindow.h"
 #include "rackpilot/groups/groupwindows.h"
 #include "rackpilot/link/groupservices.h"
+#include "rackpilot/link/tests/installedlanguage.h"
 #include "rackpilot/mainwin/mainstate.h"
 #include "rackpilot/plots/channelplotwindow.h"
 #include "rackpilot/plots/plotengine.h"
@@ -56,9 +57,7 @@ TEST_F(GroupProgramTest, AMemberOutOfStepIsRepairedAndReadsOkAfterTheNextCheck) 
 // A member out of step is not repaired while its device locks the PEQ for this user, nor while
 // another program's group holds it: each says why and sends nothing.
 TEST_F(GroupProgramTest, AMemberThatCannotBeRepairedSaysWhyAndSendsNothing) {
-    const auto msg = [](int k) {
-        return LanguageTable::GetString(QStringLiteral("StrGroupMsg_%1").arg(k));
-    };
+    const auto msg = [](int k) { return InstalledText(QStringLiteral("StrGroupMsg_%1").arg(k)); };
     MakeGroup(0, {{kSlotA, 0}, {kSlotB, 1}}, 2);
     sim2.SetMemory(kSettings + 90, std::vector<quint8>{0x02});  // input B held by another group
     ConnectBoth();
@@ -88,7 +87,7 @@ TEST_F(GroupProgramTest, AMemberThatCannotBeRepairedSaysWhyAndSendsNothing) {
         const auto& shown = TestSupport::MessageBoxes().Shown();
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_EQ(shown[0].Text, c.text);
-        EXPECT_EQ(shown[0].Title, LanguageTable::GetString(QStringLiteral("StrSYNC")));
+        EXPECT_EQ(shown[0].Title, InstalledText(QStringLiteral("StrSYNC")));
         EXPECT_TRUE(Commands(sim).empty());
         EXPECT_TRUE(Commands(sim2).empty());
     }

@@ -18,6 +18,7 @@
 #include "rackpilot/groups/groupwindow.h"
 #include "rackpilot/groups/groupwindows.h"
 #include "rackpilot/link/groupservices.h"
+#include "rackpilot/link/tests/installedlanguage.h"
 #include "rackpilot/mainwin/mainstate.h"
 #include "rackpilot/plots/channelplotwindow.h"
 #include "rackpilot/plots/plotengine.h"
@@ -102,9 +103,8 @@ TEST_F(GroupProgramTest, AddWithNothingTickedShowsItsMessageAndWritesNothing) {
     EXPECT_TRUE(refused);
     const auto& boxes = TestSupport::MessageBoxes().Shown();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].Text,
-              LanguageTable::GetString(QStringLiteral("StrCantcreateanewGroupselectchannel")));
-    EXPECT_EQ(boxes[0].Title, LanguageTable::GetString(QStringLiteral("StrAddGroup")));
+    EXPECT_EQ(boxes[0].Text, InstalledText(QStringLiteral("StrCantcreateanewGroupselectchannel")));
+    EXPECT_EQ(boxes[0].Title, InstalledText(QStringLiteral("StrAddGroup")));
     EXPECT_TRUE(Commands(sim).empty());
     EXPECT_TRUE(Commands(sim2).empty());
     for (const GroupRecord& r : Main().Groups.GroupTable) EXPECT_EQ(r.InUse, 0);

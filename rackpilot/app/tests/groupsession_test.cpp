@@ -33,14 +33,17 @@ TEST_F(GroupProgramTest, GroupRecordsWithPositionsSaveAtTheirSizeAndReadBackEqua
     places.WindowTop[3] = 1500;
     places.WindowLeft[3] = 3000;
     const auto table = Main().Groups.GroupTable;
-    ASSERT_TRUE(
-        DeviceSlots::SaveSession(Folders().AppPath, Main().Groups, Main().LastPath()).isEmpty());
+    ASSERT_TRUE(DeviceSlots::SaveSession(Folders().AppPath, Main().Groups, Main().LastPath(),
+                                         Main().Language.Table().Language)
+                    .isEmpty());
     EXPECT_EQ(QFileInfo(home.filePath("tmpPrj.grp")).size(), 1897 + 7 * 1892);
 
     Grouping::ResetAllGroups(Main().Groups);
     places = {};
     QString lastPath;
-    ASSERT_EQ(DeviceSlots::LoadSession(Folders().AppPath, Main().Groups, lastPath), -1);
+    ASSERT_EQ(DeviceSlots::LoadSession(Folders().AppPath, Main().Groups, lastPath,
+                                       Main().Language.Table()),
+              -1);
     for (int g = 0; g < Grouping::kGroupCount; ++g) {
         SCOPED_TRACE(g);
         EXPECT_TRUE(Main().Groups.GroupTable[g] == table[g]);
@@ -57,8 +60,9 @@ TEST_F(GroupProgramTest, ASessionWithTwoGroupsRestoresBothWindowsAtStartUp) {
     places.WindowLeft[1] = 3000;
     places.WindowTop[4] = 4500;
     places.WindowLeft[4] = 600;
-    ASSERT_TRUE(
-        DeviceSlots::SaveSession(Folders().AppPath, Main().Groups, Main().LastPath()).isEmpty());
+    ASSERT_TRUE(DeviceSlots::SaveSession(Folders().AppPath, Main().Groups, Main().LastPath(),
+                                         Main().Language.Table().Language)
+                    .isEmpty());
 
     app.reset();
     splash.reset();

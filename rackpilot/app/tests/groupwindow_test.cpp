@@ -14,6 +14,7 @@
 #include "rackpilot/groups/groupwindows.h"
 #include "rackpilot/link/groupservices.h"
 #include "rackpilot/link/languagetexts.h"
+#include "rackpilot/link/tests/installedlanguage.h"
 #include "rackpilot/mainwin/devicetilewidget.h"
 #include "rackpilot/mainwin/mainstate.h"
 #include "rackpilot/plots/responseplot.h"
@@ -132,7 +133,7 @@ TEST_F(GroupWindowTest, TheSettingsDialogAddsAMemberAndRenamesTheGroup) {
             return;
         }
         EXPECT_EQ(UserDriver::ShownText(dialog->LabelTitleBar()),
-                  "Mains: " + LanguageTable::GetString(QStringLiteral("StrSettingsLC")));
+                  "Mains: " + InstalledText(QStringLiteral("StrSettingsLC")));
         EXPECT_EQ(dialog->TextNameGroup()->text(), QStringLiteral("Mains"));
         EXPECT_TRUE(UserDriver::Click(dialog->ImageCheckChn(4 * kSlot + 1)));
         // Closing now asks; No keeps the dialog and the ticks.

@@ -13,6 +13,7 @@
 #include "rackpilot/app/tests/editprogramfixture.h"
 #include "rackpilot/chanfiles/peqfile.h"
 #include "rackpilot/dynamics/gainfader.h"
+#include "rackpilot/link/tests/installedlanguage.h"
 #include "rackpilot/mainwin/lostreplywatch.h"
 #include "rackpilot/programs/programmemorydialog.h"
 #include "rackpilot/widgets/inputpeqeditor.h"
@@ -23,7 +24,7 @@ namespace PF = DeviceTables::ProgramField;
 namespace SF = DeviceTables::SettingsField;
 using ProgramTesting::Hex;
 
-QString S(const char* key) { return LanguageTable::GetString(QLatin1String(key)); }
+QString S(const char* key) { return InstalledText(QLatin1String(key)); }
 
 constexpr int kBand = 2;        // input A's band 3
 constexpr quint8 kMinus3 = 24;  // gain index of -3 dB

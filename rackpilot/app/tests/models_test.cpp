@@ -6,6 +6,7 @@
 #include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/editwin/editwindowhost.h"
 #include "rackpilot/link/starttables.h"
+#include "rackpilot/link/tests/installedlanguage.h"
 #include "rackpilot/mainwin/adddevicedialog.h"
 #include "rackpilot/widgets/editpagebar.h"
 
@@ -39,7 +40,7 @@ TEST_P(ModelEditTest, TheEditWindowOffersThePagesOfTheModelsChannels) {
         if (language == 1) {
             ASSERT_TRUE(UserDriver::Click(Main().LabelButtonLanguage));
             ASSERT_TRUE(UserDriver::ChooseMenuItem(QStringLiteral("Chinese | 中文")));
-            ASSERT_EQ(LanguageTable::Language, 1);
+            ASSERT_EQ(Main().Language.Table().Language, 1);
         }
         for (int page = 0; page < 10; ++page) {
             SCOPED_TRACE(page);
@@ -175,8 +176,7 @@ TEST_F(ProgramTest, EachUsbTileConnectsTheAmplifierOfItsModel) {
     connectTile(1);
     EXPECT_EQ(DeviceTables::DeviceTable[1].Connected, 0);
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
-    EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
-              LanguageTable::GetString("StrDevicemismatch"));
+    EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, InstalledText("StrDevicemismatch"));
     qunsetenv("RACKPILOT_COM_PORTS");
     DeviceLink::SerialLink.Close();
 }

@@ -1,5 +1,6 @@
 // The running program through real widget events against the simulated amplifier.
 #include "rackpilot/app/tests/programfixture.h"
+#include "rackpilot/link/tests/installedlanguage.h"
 
 namespace {
 using ProgramTesting::Hex;
@@ -116,8 +117,8 @@ TEST_F(ProgramTest, LanguageSwitchRetitlesTheTiles) {
     ASSERT_TRUE(UserDriver::Click(Main().LabelButtonLanguage));
     ASSERT_TRUE(Main().GenericMenu->isVisible());
     ASSERT_TRUE(UserDriver::ChooseMenuItem(Main().GenericMenuItem[1]->text()));  // Chinese
-    EXPECT_EQ(LanguageTable::Language, 1);
-    EXPECT_EQ(Tile(kSlot)->MuteCaption->text(), LanguageTable::GetString("StrMUTE"));
+    EXPECT_EQ(Main().Language.Table().Language, 1);
+    EXPECT_EQ(Tile(kSlot)->MuteCaption->text(), InstalledLanguageTable(1).Text("StrMUTE"));
     EXPECT_NE(Tile(kSlot)->MuteCaption->text(), english);
 }
 
@@ -169,7 +170,7 @@ TEST_F(ProgramTest, LinkDroppedDuringPollingIsReportedOnce) {
     EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Connected, 0);
     ASSERT_EQ(MessageBoxes().Shown().size(), 1u);
     EXPECT_TRUE(MessageBoxes().Shown()[0].Text.contains(QStringLiteral("127.0.0.1")));
-    EXPECT_EQ(MessageBoxes().Shown()[0].Title, LanguageTable::GetString("StrCommunicationproblem"));
+    EXPECT_EQ(MessageBoxes().Shown()[0].Title, InstalledText("StrCommunicationproblem"));
 }
 
 }  // namespace

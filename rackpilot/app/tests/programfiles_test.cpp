@@ -11,9 +11,9 @@
 #include "rackpilot/app/tests/editprogramfixture.h"
 #include "rackpilot/chanfiles/peqfile.h"
 #include "rackpilot/editwin/inputstrip.h"
-#include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/lockrules.h"
 #include "rackpilot/link/projectslot.h"
+#include "rackpilot/link/tests/installedlanguage.h"
 #include "rackpilot/mainwin/dialogstate.h"
 #include "rackpilot/programs/exportprogramdialog.h"
 #include "rackpilot/programs/programfile.h"
@@ -25,7 +25,7 @@ namespace {
 namespace PF = DeviceTables::ProgramField;
 namespace SF = DeviceTables::SettingsField;
 
-QString S(const char* key) { return LanguageTable::GetString(QLatin1String(key)); }
+QString S(const char* key) { return InstalledText(QLatin1String(key)); }
 
 // Contrast ratio of two colours (1 the same, 21 black on white); 4.5 reads as body text.
 double Contrast(const QColor& a, const QColor& b) {

@@ -167,7 +167,6 @@ protected:
         DeviceTables::ChannelIrRecords = {};
         DeviceTables::ViewEntries = {};
         for (auto& t : DeviceTables::FirTaps) t = {};
-        LanguageTable::Language = 0;
         DeviceLink::Busy = DeviceLink::CommDisabled = 0;
     }
 

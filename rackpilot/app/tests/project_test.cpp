@@ -6,6 +6,7 @@
 #include "platform/udpdiscovery.h"
 #include "rackpilot/app/tests/programfixture.h"
 #include "rackpilot/link/languagetexts.h"
+#include "rackpilot/link/tests/installedlanguage.h"
 #include "rackpilot/meters/channelmeter.h"
 
 namespace {
@@ -38,7 +39,7 @@ TEST_F(ProjectTest, DisconnectAllAsksThenReleasesEveryConnectedAmplifier) {
     ASSERT_TRUE(UserDriver::Click(Button(6)));
     ASSERT_EQ(MessageBoxes().Shown().size(), 2u);
     EXPECT_EQ(MessageBoxes().Shown()[1].Text,
-              LanguageTable::GetString("StrDisconnectAll") + ", \r\n" + Texts().AreYouSure);
+              InstalledText("StrDisconnectAll") + ", \r\n" + Texts().AreYouSure);
     EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Connected, 0);
     EXPECT_EQ(ProgramTesting::Hex(FramesOf(DeviceLink::CmdRelease).at(0)),
               "F0 46 01 0F 00 00 00 00 00 00 00 00 F7");
@@ -61,7 +62,7 @@ TEST_F(ProjectTest, ASavedShowIsClearedByNewAndComesBackWithLoad) {
     MessageBoxes().QueueAnswer(MsgResult::Yes);  // settings not saved will be lost
     ASSERT_TRUE(UserDriver::Click(Button(2)));   // NEW
     ASSERT_EQ(MessageBoxes().Shown().size(), 1u);
-    EXPECT_EQ(MessageBoxes().Shown()[0].Title, LanguageTable::GetString("StrNewProjectlc"));
+    EXPECT_EQ(MessageBoxes().Shown()[0].Title, InstalledText("StrNewProjectlc"));
     EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Listed, 0);
     EXPECT_EQ(Tile(kSlot), nullptr);
     EXPECT_EQ(Releases(), 1u);
@@ -93,7 +94,7 @@ TEST_F(ProjectTest, AShowOfAnotherVersionIsRefusedFromItsHeadAndChangesNothing) 
     ASSERT_TRUE(UserDriver::Click(Button(0)));  // LOAD
     EXPECT_LT(TestSupport::BytesReadSoFar() - readBefore, qint64(1) << 20);
     ASSERT_EQ(MessageBoxes().Shown().size(), 1u);
-    EXPECT_EQ(MessageBoxes().Shown()[0].Text, LanguageTable::GetString("StrWrongFileFormat"));
+    EXPECT_EQ(MessageBoxes().Shown()[0].Text, InstalledText("StrWrongFileFormat"));
     EXPECT_EQ(DeviceTables::DeviceTable[kSlot], before);
     EXPECT_EQ(DeviceTables::ProgramImages[kSlot], image);
     EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
@@ -114,7 +115,7 @@ TEST_F(ProjectTest, ANamedPipeChosenAsAShowIsRefusedAtOnce) {
     FileDialogs().QueueAnswer(path);
     ASSERT_TRUE(UserDriver::Click(Button(0)));  // LOAD
     ASSERT_EQ(MessageBoxes().Shown().size(), 1u);
-    EXPECT_EQ(MessageBoxes().Shown()[0].Text, LanguageTable::GetString("StrWrongFileFormat"));
+    EXPECT_EQ(MessageBoxes().Shown()[0].Text, InstalledText("StrWrongFileFormat"));
     EXPECT_EQ(pipe.ReadersReleased(), 0);
     EXPECT_EQ(DeviceTables::DeviceTable[kSlot], before);
     EXPECT_EQ(DeviceTables::ProgramImages[kSlot], image);

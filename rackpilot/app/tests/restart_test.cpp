@@ -12,6 +12,7 @@
 #include "rackpilot/groups/groupmembersdialog.h"
 #include "rackpilot/groups/groupwindow.h"
 #include "rackpilot/groups/groupwindows.h"
+#include "rackpilot/link/tests/installedlanguage.h"
 #include "rackpilot/mainwin/mainstate.h"
 
 namespace {
@@ -88,7 +89,7 @@ TEST_F(RestartTest, AGroupOverTwoModelsReachesBothAndComesBackWithTheLanguageAft
 
     ASSERT_TRUE(UserDriver::Click(Main().LabelButtonLanguage));
     ASSERT_TRUE(UserDriver::ChooseMenuItem(Main().GenericMenuItem[1]->text()));  // Chinese
-    ASSERT_EQ(LanguageTable::Language, 1);
+    ASSERT_EQ(Main().Language.Table().Language, 1);
     const QPoint groupAt = w->pos();
     const QString gainShown = w->GroupGainSlider()->ValueBox()->text();
     const qint16 cellA = DeviceTables::DeviceTable[kSlotA].TileCell;
@@ -96,7 +97,7 @@ TEST_F(RestartTest, AGroupOverTwoModelsReachesBothAndComesBackWithTheLanguageAft
 
     CloseAndStartAgain();
     EXPECT_TRUE(MessageBoxes().Shown().empty());
-    EXPECT_EQ(LanguageTable::Language, 1);
+    EXPECT_EQ(Main().Language.Table().Language, 1);
     EXPECT_EQ(UserDriver::ShownText(Main().LabelButtonLanguage), QStringLiteral("中文"));
     for (auto [slot, cell, model] : {std::tuple{kSlotA, cellA, qint16(0)},
                                      std::tuple{kSlotB, cellB, qint16(kTwoChannelModel >> 4)}}) {
@@ -195,8 +196,8 @@ TEST_F(RestartTest, ADamagedSessionFileIsNamedAtStartUp) {
         ASSERT_EQ(MessageBoxes().Shown().size(), 1u);
         EXPECT_TRUE(MessageBoxes().Shown()[0].Text.contains(home.filePath(c.file)))
             << MessageBoxes().Shown()[0].Text.toStdString();
-        EXPECT_TRUE(MessageBoxes().Shown()[0].Text.startsWith(LanguageTable::GetString(
-            c.tilesBack ? "StrSessionPartlyRestored" : "StrSessionNotRestored")));
+        EXPECT_TRUE(MessageBoxes().Shown()[0].Text.startsWith(
+            InstalledText(c.tilesBack ? "StrSessionPartlyRestored" : "StrSessionNotRestored")));
         for (qint16 slot : {kSlotA, kSlotB}) {
             EXPECT_EQ(DeviceTables::DeviceTable[slot].Listed, c.tilesBack ? -1 : 0);
             EXPECT_EQ(Tile(slot) != nullptr, c.tilesBack);
@@ -215,7 +216,7 @@ TEST_F(RestartTest, AnUnknownLanguageWordStartsInEnglish) {
     splash.reset();
     ResetGlobals();
     ASSERT_TRUE(Start());
-    EXPECT_EQ(LanguageTable::Language, 0);
+    EXPECT_EQ(Main().Language.Table().Language, 0);
     EXPECT_EQ(UserDriver::ShownText(Main().LabelButtonLanguage), QStringLiteral("English"));
 }
 
@@ -249,7 +250,7 @@ TEST_F(RestartTest, TheLanguageButtonIsUsableOnlyWithChineseTexts) {
         splash.reset();
         ResetGlobals();
         ASSERT_TRUE(Start());
-        EXPECT_EQ(LanguageTable::Language, c.language);
+        EXPECT_EQ(Main().Language.Table().Language, c.language);
         EXPECT_EQ(Main().LabelButtonLanguage->isEnabled(), c.enabled);
         EXPECT_EQ(UserDriver::ShownText(Main().LabelButtonLanguage), QString::fromUtf8(c.caption));
     }

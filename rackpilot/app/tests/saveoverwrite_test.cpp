@@ -11,13 +11,13 @@
 #include "platform/testsupport/savethrough.h"
 #include "platform/testsupport/testdialogs.h"
 #include "rackpilot/app/tests/editprogramfixture.h"
-#include "rackpilot/link/languagetable.h"
+#include "rackpilot/link/tests/installedlanguage.h"
 #include "rackpilot/widgets/inputpeqeditor.h"
 #include "rackpilot/widgets/outputpeqeditor.h"
 
 namespace {
 
-QString S(const char* key) { return LanguageTable::GetString(QLatin1String(key)); }
+QString S(const char* key) { return InstalledText(QLatin1String(key)); }
 
 const QByteArray kOld = QByteArrayLiteral("the user's earlier file");
 

@@ -13,13 +13,13 @@
 #include "common/widgets/flatpushbutton.h"
 #include "common/widgets/uilayout.h"
 #include "platform/color.h"
-#include "rackpilot/settings/tests/fakefirmwareloader.h"
 #include "rackpilot/app/tests/settingsprogramfixture.h"
 #include "rackpilot/editwin/designparts.h"
 #include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/editwin/editwindowhost.h"
 #include "rackpilot/link/blockpack.h"
 #include "rackpilot/link/connectsequence.h"
+#include "rackpilot/link/tests/installedlanguage.h"
 #include "rackpilot/mainwin/dialogstate.h"
 #include "rackpilot/settings/aboutdialog.h"
 #include "rackpilot/settings/dspwritewindow.h"
@@ -28,6 +28,7 @@
 #include "rackpilot/settings/passworddialog.h"
 #include "rackpilot/settings/settingsdialog.h"
 #include "rackpilot/settings/settingsparts.h"
+#include "rackpilot/settings/tests/fakefirmwareloader.h"
 
 namespace {
 namespace PF = DeviceTables::ProgramField;
@@ -144,7 +145,7 @@ TEST_F(SettingsProgramTest, LanPageOnASerialLinkClampsEntriesAndSendsMaskGateway
         TestSupport::MessageBoxes().Clear();
         Click(d.LabelApply[0]);
         ASSERT_EQ(Boxes().size(), 1u);
-        EXPECT_EQ(Boxes()[0].Text, LanguageTable::GetString("StrPleaseinputacorrectipaddress"));
+        EXPECT_EQ(Boxes()[0].Text, InstalledText("StrPleaseinputacorrectipaddress"));
         Type(d.TextLANIP[3], "9");
         d.ChangeTimer.Advance(500);
         TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::No);
@@ -387,7 +388,7 @@ TEST_F(SettingsProgramTest, CancelRefillsEachPageAndTheAdministratorPasswordNeed
         TestSupport::MessageBoxes().Clear();
         Click(d.LabelApply[4]);
         ASSERT_EQ(Boxes().size(), 1u);
-        EXPECT_EQ(Boxes()[0].Text, LanguageTable::GetString("StrWrongPassword"));
+        EXPECT_EQ(Boxes()[0].Text, InstalledText("StrWrongPassword"));
         EXPECT_TRUE(DeviceFrames(sim).empty());
         d.ChangeTimer.Advance(1000);  // the wait after a wrong password
         Type(d.textAdmin, "admin ");

@@ -11,13 +11,13 @@
 #include "common/widgets/flatpushbutton.h"
 #include "common/widgets/uilayout.h"
 #include "platform/color.h"
-#include "rackpilot/settings/tests/fakefirmwareloader.h"
 #include "rackpilot/app/tests/settingsprogramfixture.h"
 #include "rackpilot/editwin/designparts.h"
 #include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/editwin/editwindowhost.h"
 #include "rackpilot/link/blockpack.h"
 #include "rackpilot/link/connectsequence.h"
+#include "rackpilot/link/tests/installedlanguage.h"
 #include "rackpilot/mainwin/dialogstate.h"
 #include "rackpilot/settings/aboutdialog.h"
 #include "rackpilot/settings/dspwritewindow.h"
@@ -26,6 +26,7 @@
 #include "rackpilot/settings/passworddialog.h"
 #include "rackpilot/settings/settingsdialog.h"
 #include "rackpilot/settings/settingsparts.h"
+#include "rackpilot/settings/tests/fakefirmwareloader.h"
 
 namespace {
 namespace PF = DeviceTables::ProgramField;
@@ -53,9 +54,9 @@ TEST_F(SettingsProgramTest, ALinkDropDuringApplyIsReportedAndLeavesThePageMarked
         TestSupport::MessageBoxes().Clear();
         Click(d.LabelApply[1]);
         ASSERT_EQ(Boxes().size(), 1u);
-        EXPECT_EQ(Boxes()[0].Title, LanguageTable::GetString("StrCommunicationproblem"));
+        EXPECT_EQ(Boxes()[0].Title, InstalledText("StrCommunicationproblem"));
         EXPECT_TRUE(Boxes()[0].Text.contains("STAGE - 127.0.0.1"));
-        EXPECT_TRUE(Boxes()[0].Text.contains(LanguageTable::GetString("StrSettingsNotApplied")));
+        EXPECT_TRUE(Boxes()[0].Text.contains(InstalledText("StrSettingsNotApplied")));
         EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
         EXPECT_EQ(DeviceSlots::GetChannelName(kSlot, 0), "CH0");
         d.ChangeTimer.Advance(500);
@@ -78,7 +79,7 @@ TEST_F(SettingsProgramTest, AShortReplyDuringApplyIsReportedNotTakenAsDone) {
         TestSupport::MessageBoxes().Clear();
         Click(d.LabelApply[8]);
         ASSERT_EQ(Boxes().size(), 1u);
-        EXPECT_TRUE(Boxes()[0].Text.contains(LanguageTable::GetString("StrSettingsNotApplied")));
+        EXPECT_TRUE(Boxes()[0].Text.contains(InstalledText("StrSettingsNotApplied")));
         d.ChangeTimer.Advance(500);
         EXPECT_EQ(d.PageChanged[8], -1);
     });
@@ -148,8 +149,7 @@ TEST_F(SettingsProgramTest, AnApplyWhoseAnswerIsLostCountsWhatTheAmplifierTook) 
             EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
             ASSERT_EQ(Boxes().size(), c.applied ? 0u : 1u);
             if (!c.applied) {
-                EXPECT_TRUE(
-                    Boxes()[0].Text.contains(LanguageTable::GetString("StrSettingsNotApplied")));
+                EXPECT_TRUE(Boxes()[0].Text.contains(InstalledText("StrSettingsNotApplied")));
             }
             d.ChangeTimer.Advance(500);
             EXPECT_EQ(d.PageChanged[c.page], c.applied ? 0 : -1);

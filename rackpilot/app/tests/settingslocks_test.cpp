@@ -12,13 +12,13 @@
 #include "common/widgets/flatpushbutton.h"
 #include "common/widgets/uilayout.h"
 #include "platform/color.h"
-#include "rackpilot/settings/tests/fakefirmwareloader.h"
 #include "rackpilot/app/tests/settingsprogramfixture.h"
 #include "rackpilot/editwin/designparts.h"
 #include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/editwin/editwindowhost.h"
 #include "rackpilot/link/blockpack.h"
 #include "rackpilot/link/connectsequence.h"
+#include "rackpilot/link/tests/installedlanguage.h"
 #include "rackpilot/mainwin/dialogstate.h"
 #include "rackpilot/settings/aboutdialog.h"
 #include "rackpilot/settings/dspwritewindow.h"
@@ -27,6 +27,7 @@
 #include "rackpilot/settings/passworddialog.h"
 #include "rackpilot/settings/settingsdialog.h"
 #include "rackpilot/settings/settingsparts.h"
+#include "rackpilot/settings/tests/fakefirmwareloader.h"
 
 namespace {
 namespace SF = DeviceTables::SettingsField;
@@ -41,7 +42,7 @@ TEST_F(SettingsProgramTest, LocksNeedTheAdministratorAndPasswordsTheCurrentOne) 
         TestSupport::MessageBoxes().Clear();
         Click(d.LabelLockMode[0]);  // not logged in
         ASSERT_EQ(Boxes().size(), 1u);
-        EXPECT_EQ(Boxes()[0].Text, LanguageTable::GetString("StrEnterasAdmintomodifytheparameter"));
+        EXPECT_EQ(Boxes()[0].Text, InstalledText("StrEnterasAdmintomodifytheparameter"));
         EXPECT_FALSE(SettingsParts::IsMarked(d.ShapeLockMode[0]));
         d.ChangeTimer.Advance(500);
         EXPECT_EQ(d.PageChanged[20], 0);
@@ -59,7 +60,7 @@ TEST_F(SettingsProgramTest, LocksNeedTheAdministratorAndPasswordsTheCurrentOne) 
         TestSupport::MessageBoxes().Clear();
         Click(d.LabelApply[3]);
         ASSERT_EQ(Boxes().size(), 1u);
-        EXPECT_EQ(Boxes()[0].Text, LanguageTable::GetString("StrWrongPassword"));
+        EXPECT_EQ(Boxes()[0].Text, InstalledText("StrWrongPassword"));
         EXPECT_EQ(d.TextUser->text(), "");
         EXPECT_FALSE(d.TextUser->isEnabled());  // the wait after a wrong password
         d.ChangeTimer.Advance(1000);
@@ -76,7 +77,7 @@ TEST_F(SettingsProgramTest, LocksNeedTheAdministratorAndPasswordsTheCurrentOne) 
         TestSupport::MessageBoxes().Clear();
         Click(d.LabelApply[3]);
         ASSERT_EQ(Boxes().size(), 1u);
-        EXPECT_EQ(Boxes()[0].Text, LanguageTable::GetString("StrWrongPasswordLenght"));
+        EXPECT_EQ(Boxes()[0].Text, InstalledText("StrWrongPasswordLenght"));
         EXPECT_EQ(d.TextUserNew->text(), "");
     });
     EXPECT_EQ(HexFrames(sim), (QStringList{"F0 46 01 15 00 00 2E 00 02 64 01 F7",
@@ -99,12 +100,12 @@ TEST_F(SettingsProgramTest, PasswordDialogSwitchesLocksOnTheDeviceAndTheLoginInT
     bool ran = false;
     InNextDialog<PasswordDialog>(ran, [&](PasswordDialog& d) {
         d.RetryTimer.SetManual(true);
-        EXPECT_EQ(d.ActionCaption->text(), LanguageTable::GetString("StrLockGUI"));
+        EXPECT_EQ(d.ActionCaption->text(), InstalledText("StrLockGUI"));
         EXPECT_EQ(d.PasswordBox->echoMode(), QLineEdit::Password);
         TestSupport::MessageBoxes().Clear();
         EXPECT_TRUE(UserDriver::Type(d.PasswordBox, "12"));  // without its padding spaces
         ASSERT_EQ(Boxes().size(), 1u);
-        EXPECT_EQ(Boxes()[0].Text, LanguageTable::GetString("StrWrongPassword"));
+        EXPECT_EQ(Boxes()[0].Text, InstalledText("StrWrongPassword"));
         EXPECT_EQ(d.PasswordBox->text(), "");
         EXPECT_FALSE(d.PasswordBox->isEnabled());
         d.RetryTimer.Advance(1000);
@@ -118,8 +119,7 @@ TEST_F(SettingsProgramTest, PasswordDialogSwitchesLocksOnTheDeviceAndTheLoginInT
     EXPECT_EQ(DeviceLink::Busy, 0);
     EXPECT_EQ(HexFrames(sim), QStringList{"F0 46 01 15 00 00 36 00 01 01 F7"});
     EXPECT_EQ(DeviceTables::DeviceSettings[kSlot][SF::kUiLock], 1);
-    EXPECT_EQ(w.ToolbarImages[EditToolbar::UiLock]->toolTip(),
-              LanguageTable::GetString("StrUnLockGUI"));
+    EXPECT_EQ(w.ToolbarImages[EditToolbar::UiLock]->toolTip(), InstalledText("StrUnLockGUI"));
 
     sim.ClearLog();
     ran = false;
@@ -131,14 +131,13 @@ TEST_F(SettingsProgramTest, PasswordDialogSwitchesLocksOnTheDeviceAndTheLoginInT
     EXPECT_TRUE(ran);
     EXPECT_EQ(DeviceTables::ProgramLists[kSlot].AdminState, 1);
     EXPECT_TRUE(DeviceFrames(sim).empty());
-    EXPECT_EQ(w.ToolbarImages[EditToolbar::Login]->toolTip(),
-              LanguageTable::GetString("StrAdminLogout"));
+    EXPECT_EQ(w.ToolbarImages[EditToolbar::Login]->toolTip(), InstalledText("StrAdminLogout"));
     EXPECT_EQ(EditDesign::TextColor(w.ToolbarCaptions[EditToolbar::Login]),
               Platform::ColorFromVb(0x80FF));
 
     ran = false;
     InNextDialog<PasswordDialog>(ran, [&](PasswordDialog& d) {
-        EXPECT_EQ(d.ActionCaption->text(), LanguageTable::GetString("StrLockPanel"));
+        EXPECT_EQ(d.ActionCaption->text(), InstalledText("StrLockPanel"));
         Type(d.PasswordBox, "12    ");
         EXPECT_TRUE(UserDriver::Key(d.PasswordBox, Qt::Key_Enter));
     });
@@ -155,7 +154,7 @@ TEST_F(SettingsProgramTest, PasswordDialogSwitchesLocksOnTheDeviceAndTheLoginInT
         TestSupport::MessageBoxes().Clear();
         Click(d.AnswerButtons[0]);
         ASSERT_EQ(Boxes().size(), 1u);
-        EXPECT_EQ(Boxes()[0].Text, LanguageTable::GetString("StrSettingNotConfirmed"));
+        EXPECT_EQ(Boxes()[0].Text, InstalledText("StrSettingNotConfirmed"));
     });
     MainWindowState::Dialogs.ShowPasswordDialog(kSlot, 0);
     EXPECT_TRUE(ran);
@@ -176,7 +175,7 @@ TEST_F(SettingsProgramTest, LockedFunctionsAreRefusedAfterTheAdministratorLogged
         TestSupport::MessageBoxes().Clear();
         EXPECT_TRUE(UserDriver::Key(d.PasswordBox, Qt::Key_Return));  // nothing typed
         ASSERT_EQ(Boxes().size(), 1u);
-        EXPECT_EQ(Boxes()[0].Text, LanguageTable::GetString("StrWrongPassword"));
+        EXPECT_EQ(Boxes()[0].Text, InstalledText("StrWrongPassword"));
         d.RetryTimer.Advance(1000);
         EXPECT_TRUE(UserDriver::Key(d.PasswordBox, Qt::Key_Escape));
         EXPECT_FALSE(d.isVisible());
@@ -215,7 +214,7 @@ TEST_F(SettingsProgramTest, LockedFunctionsAreRefusedAfterTheAdministratorLogged
         TestSupport::MessageBoxes().Clear();
         Click(w.ToolbarImages[r.button]);
         ASSERT_EQ(Boxes().size(), 1u);
-        EXPECT_EQ(Boxes()[0].Text, LanguageTable::GetString(r.text));
+        EXPECT_EQ(Boxes()[0].Text, InstalledText(r.text));
     }
     EXPECT_TRUE(DeviceFrames(sim).empty());
 }

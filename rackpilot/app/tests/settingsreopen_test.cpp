@@ -7,7 +7,7 @@
 
 #include "rackpilot/app/tests/editprogramfixture.h"
 #include "rackpilot/link/connectsequence.h"
-#include "rackpilot/link/languagetable.h"
+#include "rackpilot/link/tests/installedlanguage.h"
 #include "rackpilot/mainwin/dialogstate.h"
 #include "rackpilot/settings/passworddialog.h"
 #include "rackpilot/settings/settingsdialog.h"
@@ -17,7 +17,7 @@ namespace {
 namespace PF = DeviceTables::ProgramField;
 namespace SF = DeviceTables::SettingsField;
 
-QString S(const char* key) { return LanguageTable::GetString(QLatin1String(key)); }
+QString S(const char* key) { return InstalledText(QLatin1String(key)); }
 
 class SettingsReopenTest : public EditProgramTest {
 protected:

@@ -10,7 +10,7 @@
 #include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/editwin/editwindowhost.h"
 #include "rackpilot/editwin/outputstrip.h"
-#include "rackpilot/link/languagetable.h"
+#include "rackpilot/link/tests/installedlanguage.h"
 #include "rackpilot/widgets/editpagebar.h"
 
 namespace {
@@ -40,7 +40,7 @@ protected:
         EXPECT_FALSE(W().PageBar->isVisible());
         EXPECT_TRUE(UserDriver::Reachable(W().ImageStandby));
         EXPECT_TRUE(UserDriver::Reachable(W().BtnWake));
-        EXPECT_EQ(UserDriver::ShownText(W().BtnWake), LanguageTable::GetString("StrWAKEUP"));
+        EXPECT_EQ(UserDriver::ShownText(W().BtnWake), InstalledText("StrWAKEUP"));
         EXPECT_TRUE(ProgramTesting::DrawnWithoutMissingGlyphs(W().ImageStandby))
             << W().ImageStandby->text().toStdString();
     }

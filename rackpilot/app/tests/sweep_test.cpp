@@ -24,6 +24,7 @@
 #include "rackpilot/link/blockpack.h"
 #include "rackpilot/link/grouprecord.h"
 #include "rackpilot/link/sharedwindowstate.h"
+#include "rackpilot/link/tests/installedlanguage.h"
 #include "rackpilot/plots/channelplotwindow.h"
 #include "rackpilot/programs/backupdialog.h"
 #include "rackpilot/programs/exportprogramdialog.h"
@@ -42,12 +43,12 @@ namespace {
 namespace PF = DeviceTables::ProgramField;
 namespace SF = DeviceTables::SettingsField;
 
-QString S(const char* key) { return LanguageTable::GetString(QString::fromLatin1(key)); }
-
 const char* LanguageName(qint16 language) { return language == 1 ? "Chinese" : "English"; }
 
 class RackpilotSweep : public ProgramTest, public testing::WithParamInterface<qint16> {
 protected:
+    // The text of key in the language the program shows.
+    QString S(const char* key) { return Main().Language.Table().Text(key); }
     void SetUp() override {
         AmpSim::Identity id;
         id.modelByte = 0x20;  // four inputs, four outputs
@@ -65,7 +66,7 @@ protected:
     void ChooseChinese() {
         ASSERT_TRUE(UserDriver::Click(Main().LabelButtonLanguage));
         ASSERT_TRUE(UserDriver::ChooseMenuItem(QStringLiteral("Chinese | 中文")));
-        ASSERT_EQ(LanguageTable::Language, 1);
+        ASSERT_EQ(Main().Language.Table().Language, 1);
         ASSERT_EQ(Main().LabelButtonLanguage->text(), QString::fromUtf8("中文"));
         Settle();
     }
@@ -102,7 +103,7 @@ protected:
     void ListAndConnect() {
         ListSimulator();
         Settle();
-        UserDriver::WhenModal([](QWidget* dialog) {
+        UserDriver::WhenModal([this](QWidget* dialog) {
             EXPECT_TRUE(UserDriver::AnswerDialog(dialog, S("StrOK")));
         });
         ASSERT_TRUE(UserDriver::Click(Main().ImageButton[5]));  // CONN

@@ -5,6 +5,7 @@
 #include "platform/twips.h"
 #include "rackpilot/app/tests/programfixture.h"
 #include "rackpilot/link/languagetexts.h"
+#include "rackpilot/link/tests/installedlanguage.h"
 #include "rackpilot/mainwin/connectionmodedialog.h"
 
 namespace {
@@ -12,7 +13,7 @@ namespace {
 using Platform::MsgResult;
 using TestSupport::MessageBoxes;
 
-QString S(const char* key) { return LanguageTable::GetString(QLatin1String(key)); }
+QString S(const char* key) { return InstalledText(QLatin1String(key)); }
 
 class TileTest : public ProgramTest {
 protected:

@@ -19,7 +19,7 @@
 #include "rackpilot/groups/groupwindow.h"
 #include "rackpilot/groups/groupwindows.h"
 #include "rackpilot/link/groupservices.h"
-#include "rackpilot/link/languagetable.h"
+#include "rackpilot/link/tests/installedlanguage.h"
 #include "rackpilot/widgets/editpagebar.h"
 #include "rackpilot/widgets/inputpeqeditor.h"
 #include "rackpilot/widgets/outputpeqeditor.h"
@@ -86,7 +86,7 @@ TEST_F(TypedNumbersTest, NumbersBeyondThirtyTwoBitsAreRefusedAndNothingIsSent) {
         TestSupport::MessageBoxes().Clear();
         const DeviceTables::ProgramImage before = Image();
         ASSERT_TRUE(UserDriver::Type(c.field, c.typed));
-        EXPECT_EQ(BoxTexts(), QStringList{LanguageTable::GetString("StrWrongValue")});
+        EXPECT_EQ(BoxTexts(), QStringList{InstalledText("StrWrongValue")});
         EXPECT_TRUE(Sent().isEmpty());
         EXPECT_TRUE(Image() == before);
         EXPECT_EQ(c.field->text(), c.shownAfter);

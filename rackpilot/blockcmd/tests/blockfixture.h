@@ -164,7 +164,8 @@ public:
         return out;
     }
 
-    LanguageTexts texts = BuildLanguageTexts();  // the captions it shows in, as made
+    LanguageTexts texts =
+        BuildLanguageTexts(InstalledLanguageTable());  // the captions it shows in, as made
     const DeviceSlots::SlotState* slotState = nullptr;  // the pages shown; none without it
     QStringList Log;
     QStringList Shapes;
@@ -220,7 +221,8 @@ protected:
         SlotTableTest::SetUp();  // DeviceTables and DeviceSlots
         DeviceLink::ResetState();
         ResetSharedState();
-        views.texts = BuildLanguageTexts();  // English captions of the shared lists
+        views.texts =
+            BuildLanguageTexts(InstalledLanguageTable());  // English captions of the shared lists
         ASSERT_TRUE(sim.Start());
         ASSERT_EQ(DeviceLink::TcpLink.Init(DeviceTables::kSlotCount), 0);
         ASSERT_EQ(DeviceLink::TcpLink.Connect(kDevice, "127.0.0.1", sim.Port(), 2000), 0);

@@ -12,6 +12,7 @@
 #include "rackpilot/editwin/outputstrip.h"
 #include "rackpilot/link/bitbytes.h"
 #include "rackpilot/link/blockpack.h"
+#include "rackpilot/link/tests/installedlanguage.h"
 #include "rackpilot/widgets/inputpeqeditor.h"
 #include "rackpilot/widgets/outputpeqeditor.h"
 
@@ -23,7 +24,7 @@ using ProgramTesting::Hex;
 constexpr int kTapsAddress = 2048;  // live taps of output o at 2048 + 1536 x o
 constexpr int kTapBytes = 1536;
 
-QString S(const char* key) { return LanguageTable::GetString(QLatin1String(key)); }
+QString S(const char* key) { return InstalledText(QLatin1String(key)); }
 
 std::vector<quint8> ReadFile(const QString& path) {
     QFile f(path);

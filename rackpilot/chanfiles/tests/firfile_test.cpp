@@ -15,8 +15,8 @@
 #include "rackpilot/link/bitbytes.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/dialogchoices.h"
-#include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/languagetexts.h"
+#include "rackpilot/link/tests/installedlanguage.h"
 #include "rackpilot/link/tests/sharedstatereset.h"
 
 namespace {
@@ -168,8 +168,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         DeviceTables::ResetState();
         ResetSharedState();
-        LanguageTable::Language = 0;
-        texts = BuildLanguageTexts();
+        texts = BuildLanguageTexts(InstalledLanguageTable());
     }
     void TearDown() override {
         DeviceTables::ResetState();
@@ -215,8 +214,7 @@ TEST_F(FirLoadTest, LoadsFilesByExtensionAndChangesNothingOnARefusal) {
     EXPECT_FALSE(BlockCommands::LoadFirFile(dir.path(), 1, 4, filterIndex, texts));
     EXPECT_TRUE(QFile::exists(empty));  // a load never deletes what it reads
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
-    EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
-              LanguageTable::GetString("StrWrongFile"));
+    EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, InstalledText("StrWrongFile"));
 }
 
 }  // namespace

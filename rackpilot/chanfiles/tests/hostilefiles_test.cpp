@@ -15,9 +15,9 @@
 #include "rackpilot/dspmath/curvestore.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/dialogchoices.h"
-#include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/languagetexts.h"
 #include "rackpilot/link/projectslot.h"
+#include "rackpilot/link/tests/installedlanguage.h"
 #include "rackpilot/link/tests/sharedstatereset.h"
 #include "rackpilot/mainwin/liveviews.h"
 #include "rackpilot/programs/programfile.h"
@@ -95,8 +95,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         DeviceTables::ResetState();
         ResetSharedState();
-        LanguageTable::Language = 0;
-        texts = BuildLanguageTexts();
+        texts = BuildLanguageTexts(InstalledLanguageTable());
         DeviceTables::DeviceTable[1].Listed = -1;
         TestSupport::MessageBoxes().Clear();
     }
@@ -126,10 +125,10 @@ TEST_F(HostileLoadTest, PeqFileWithABadBandChangesNothing) {
         Write("Hostile.Peq", Bytes(BlockCommands::EncodePeqFile(129, 1, 1, bands)));
     const DeviceTables::ProgramImage before = DeviceTables::ProgramImages[1];
     TestSupport::FileDialogs().QueueAnswer(path);
-    EXPECT_FALSE(BlockCommands::LoadPeqFile(curves, dir.path(), 1, 0, BlockCommands::InputPeq));
+    EXPECT_FALSE(
+        BlockCommands::LoadPeqFile(curves, dir.path(), 1, 0, BlockCommands::InputPeq, texts.Table));
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
-    EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
-              LanguageTable::GetString("StrWrongFileFormat"));
+    EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, InstalledText("StrWrongFileFormat"));
     EXPECT_EQ(DeviceTables::ProgramImages[1], before);
     EXPECT_TRUE(QFile::exists(path));
 }
@@ -154,8 +153,7 @@ TEST_F(HostileLoadTest, FirFilesLargerThanTheirFormatAreRefusedUnread) {
         EXPECT_FALSE(BlockCommands::LoadFirFile(dir.path(), 1, 4, filterIndex, texts));
         ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
         if (c.message) {
-            EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
-                      LanguageTable::GetString(c.message));
+            EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, InstalledText(c.message));
         }
     }
 }
@@ -180,7 +178,7 @@ TEST_F(HostileLoadTest, FilesAreJudgedFromTheirHeadBeforeTheRestIsRead) {
         qint64 size;
         QString message;
     };
-    const QString wrong = LanguageTable::GetString("StrWrongFileFormat");
+    const QString wrong = InstalledText("StrWrongFileFormat");
     const qint64 kGiB = qint64(1) << 30;
     const qint64 maxPreset = ChannelPresets::kMaxChannelPresetFileSize;
     const qint64 maxProgram = Programs::kMaxProgramFileSize;
@@ -209,7 +207,12 @@ TEST_F(HostileLoadTest, FilesAreJudgedFromTheirHeadBeforeTheRestIsRead) {
         {"1 GB.mlc", Program, program, kGiB, wrong},
     };
     DeviceTables::DeviceTable[1].ModelCode = 2;
-    AutoUpdates::LiveViews views;
+    // The edit window's views as the file commands reach them: the texts the window shows.
+    struct ShownViews : AutoUpdates::LiveViews {
+        explicit ShownViews(const LanguageTexts& t) : shown(t) {}
+        const LanguageTexts& Texts() const override { return shown; }
+        const LanguageTexts& shown;
+    } views{texts};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         const QString path = dir.filePath(c.name);
@@ -224,10 +227,10 @@ TEST_F(HostileLoadTest, FilesAreJudgedFromTheirHeadBeforeTheRestIsRead) {
                 loaded = ChannelPresets::LoadChannelPreset(curves, dir.path(), 1, 4, views);
                 break;
             case Peq:
-                loaded = LoadPeqFile(curves, dir.path(), 1, 0, InputPeq);
+                loaded = LoadPeqFile(curves, dir.path(), 1, 0, InputPeq, texts.Table);
                 break;
             case Target:
-                loaded = LoadPeqFile(curves, dir.path(), 1, 4, TargetPeq);
+                loaded = LoadPeqFile(curves, dir.path(), 1, 4, TargetPeq, texts.Table);
                 break;
             case Saf:
                 loaded = LoadFirFile(dir.path(), 1, 4, filterIndex, texts).has_value();

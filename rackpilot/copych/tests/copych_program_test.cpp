@@ -11,13 +11,14 @@
 #include "rackpilot/link/blockpack.h"
 #include "rackpilot/link/languagetexts.h"
 #include "rackpilot/link/starttables.h"
+#include "rackpilot/link/tests/installedlanguage.h"
 
 namespace {
 namespace PF = DeviceTables::ProgramField;
 namespace SF = DeviceTables::SettingsField;
 using ProgramTesting::Hex;
 
-QString S(const char* key) { return LanguageTable::GetString(QLatin1String(key)); }
+QString S(const char* key) { return InstalledText(QLatin1String(key)); }
 
 // "F0 46 01 <cmd> p1..p8 F7" of a processing command.
 QString Frame(quint8 cmd, std::initializer_list<quint8> params) {

@@ -8,12 +8,14 @@
 
 #include "platform/color.h"
 #include "rackpilot/link/dialogchoices.h"
+#include "rackpilot/link/tests/installedlanguage.h"
 
 namespace {
 
 class CrossoverQuestionTest : public testing::Test {
 protected:
     DialogChoices choices;  // the edit window holds them in the program
+    const LanguageTable::Table table = InstalledLanguageTable();  // the edit window's language
 };
 
 TEST_F(CrossoverQuestionTest, YesAnswersSixNoAndClosingLeaveSeven) {
@@ -23,7 +25,7 @@ TEST_F(CrossoverQuestionTest, YesAnswersSixNoAndClosingLeaveSeven) {
     } kCases[] = {{0, 6}, {1, 7}, {-1, 7}};
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.button);
-        CrossoverQuestion w(choices.WarningNoShow);
+        CrossoverQuestion w(choices.WarningNoShow, table);
         w.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
         EXPECT_EQ(w.LabelBtnFix[0]->text(), "YES");
@@ -37,7 +39,7 @@ TEST_F(CrossoverQuestionTest, YesAnswersSixNoAndClosingLeaveSeven) {
 }
 
 TEST_F(CrossoverQuestionTest, CheckBoxAndItsTextToggleWarningNoShow) {
-    CrossoverQuestion w(choices.WarningNoShow);
+    CrossoverQuestion w(choices.WarningNoShow, table);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     const auto colour = [&] { return w.TextLines[2]->palette().color(QPalette::WindowText); };
@@ -62,7 +64,7 @@ TEST_F(CrossoverQuestionTest, CheckBoxAndItsTextToggleWarningNoShow) {
 
     // A later dialog starts from the kept value.
     QTest::mouseClick(w.NoShowCheck, Qt::LeftButton);
-    CrossoverQuestion next(choices.WarningNoShow);
+    CrossoverQuestion next(choices.WarningNoShow, table);
     EXPECT_TRUE(next.NoShowCheck->isChecked());
 }
 

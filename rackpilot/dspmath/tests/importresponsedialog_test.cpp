@@ -19,6 +19,7 @@
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/dialogchoices.h"
+#include "rackpilot/link/tests/installedlanguage.h"
 
 namespace {
 
@@ -145,6 +146,7 @@ protected:
     }
     QTemporaryDir dir;
     DialogChoices choices;  // the edit window holds them in the program
+    const LanguageTable::Table table = InstalledLanguageTable();  // the edit window's language
 };
 
 TEST_F(ImportDialogTest, WrongNameOrContentIsRefusedWithTheMessage) {
@@ -155,7 +157,7 @@ TEST_F(ImportDialogTest, WrongNameOrContentIsRefusedWithTheMessage) {
                   {"short.TXT", "a"},
                   {"bad.txt", "a\r\nb\r\nHz\tdB\r\n"},
                   {"badrita.Txt", RitaText(10, 0.0)}};
-    ImportResponseDialog w(curves, choices, dir.path(), kSlot);
+    ImportResponseDialog w(curves, choices, dir.path(), kSlot, table);
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name.toStdString());
         TestSupport::MessageBoxes().Clear();
@@ -189,7 +191,7 @@ TEST_F(ImportDialogTest, ImportThatCannotBeSmoothedLeavesThePreviousOneUntouched
         {"phase.txt", header + "20\t0\t1e300\t1\r\n20000\t0\t-1e300\t1\r\n"},
         {"loud.txt", header + "20\t5000\t0\t1\r\n20000\t5000\t0\t1\r\n"},
     };
-    ImportResponseDialog w(curves, choices, dir.path(), kSlot);
+    ImportResponseDialog w(curves, choices, dir.path(), kSlot, table);
     TestSupport::FileDialogs().QueueAnswer(Write("woofer.txt", SmaartRollOff()));
     w.ImageBtn_Click();
     ASSERT_TRUE(w.Import.Ready);
@@ -221,7 +223,7 @@ TEST_F(ImportDialogTest, ImportThatCannotBeSmoothedLeavesThePreviousOneUntouched
 // more rows than a response holds stops at the row past the limit, one with a line longer than
 // an export holds at that line. Each with the message, the earlier import untouched.
 TEST_F(ImportDialogTest, TextsBeyondTheSizeOrRowLimitAreRefused) {
-    ImportResponseDialog w(curves, choices, dir.path(), kSlot);
+    ImportResponseDialog w(curves, choices, dir.path(), kSlot, table);
     TestSupport::FileDialogs().QueueAnswer(Write("woofer.txt", SmaartRollOff()));
     w.ImageBtn_Click();
     ASSERT_TRUE(w.Import.Ready);
@@ -261,7 +263,7 @@ TEST_F(ImportDialogTest, TextsBeyondTheSizeOrRowLimitAreRefused) {
 }
 
 TEST_F(ImportDialogTest, ImportSmoothAndConfirmAttachToTheOpeningChannel) {
-    ImportResponseDialog w(curves, choices, dir.path(), kSlot);
+    ImportResponseDialog w(curves, choices, dir.path(), kSlot, table);
     w.SmoothingMenuItemSelected(4);  // before any file: only the caption changes
     EXPECT_EQ(w.LabelSmoothingFix->text(), "1/6");
     EXPECT_EQ(choices.IrSmoothingIndex, 4);
@@ -308,13 +310,13 @@ TEST_F(ImportDialogTest, ImportSmoothAndConfirmAttachToTheOpeningChannel) {
 
     // The next dialog shows the attached name in its caption.
     DeviceSlots::SelChannel[kSlot] = kChannel;
-    ImportResponseDialog again(curves, choices, dir.path(), kSlot);
+    ImportResponseDialog again(curves, choices, dir.path(), kSlot, table);
     EXPECT_TRUE(again.windowTitle().endsWith(": woofer.txt"));
     EXPECT_EQ(again.Import.Title, "woofer.txt");
 }
 
 TEST_F(ImportDialogTest, RitaFileThroughTheDialog) {
-    ImportResponseDialog w(curves, choices, dir.path(), kSlot);
+    ImportResponseDialog w(curves, choices, dir.path(), kSlot, table);
     TestSupport::FileDialogs().QueueAnswer(Write("ir.TXT", RitaText(1000, 0.0208333)));
     w.ImageBtn_Click();
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
@@ -329,7 +331,7 @@ TEST_F(ImportDialogTest, RitaFileThroughTheDialog) {
 }
 
 TEST_F(ImportDialogTest, PreviewScaleGridAndLabels) {
-    ImportResponseDialog w(curves, choices, dir.path(), kSlot);
+    ImportResponseDialog w(curves, choices, dir.path(), kSlot, table);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     PreviewPicture* mag = w.PreviewPictures[0];

@@ -9,6 +9,7 @@
 #include "rackpilot/editwin/outputstrip.h"
 #include "rackpilot/editwin/stripcontrols.h"
 #include "rackpilot/editwin/tests/editwinfixture.h"
+#include "rackpilot/link/tests/installedlanguage.h"
 #include "rackpilot/plots/channelplotwindow.h"
 #include "rackpilot/widgets/editpagebar.h"
 #include "rackpilot/widgets/inputpeqeditor.h"
@@ -169,21 +170,20 @@ TEST_F(EditWinTest, LockTooltipsKeepTheirStateAcrossALanguageChange) {
     DeviceTables::ProgramLists[kDev].AdminState = 1;
     for (qint16 shown : {0, 1}) {
         SCOPED_TRACE(shown);
-        LanguageTable::Language = shown;
-        language.Rebuild();
+        language.SetLanguage(shown);
         Open(kDev);
         EXPECT_EQ(W().ToolbarImages[EditToolbar::UiLock]->toolTip(),
-                  LanguageTable::GetString("StrUnLockGUI"));
+                  language.Table().Text("StrUnLockGUI"));
         EXPECT_EQ(W().ToolbarImages[EditToolbar::FrontPanelLock]->toolTip(),
-                  LanguageTable::GetString("StrunLockPanel"));
+                  language.Table().Text("StrunLockPanel"));
         EXPECT_EQ(W().ToolbarImages[EditToolbar::Login]->toolTip(),
-                  LanguageTable::GetString("StrAdminLogout"));
+                  language.Table().Text("StrAdminLogout"));
         EXPECT_EQ(W().ToolbarCaptions[EditToolbar::Login]->text(),
-                  LanguageTable::GetString("StrLogoutlc"));
+                  language.Table().Text("StrLogoutlc"));
         EXPECT_FALSE(W().ToolbarImages[EditToolbar::UiLock]->toolTip().isEmpty());
     }
     EXPECT_EQ(W().SectionTitles[12]->text(), QString::fromUtf8("目标 PEQ"));
-    EXPECT_EQ(W().LabelStatusEdit->text(), LanguageTable::GetString("StrONLINE"));
+    EXPECT_EQ(W().LabelStatusEdit->text(), language.Table().Text("StrONLINE"));
 }
 
 TEST_F(EditWinTest, ClosingResetsTheClosedDeviceAndNeverReopens) {

@@ -56,7 +56,6 @@ protected:
         for (int s = 0; s < DeviceTables::kSlotCount; ++s) DeviceLink::TcpLink.Close(s);
         DeviceLink::CommDisabled = 0;
         quiet.reset();
-        LanguageTable::Language = 0;
         ClearDeviceState();
         SlotTableTest::TearDown();
     }

@@ -18,6 +18,7 @@
 #include "rackpilot/editwin/stripcontrols.h"
 #include "rackpilot/editwin/tests/editwinfixture.h"
 #include "rackpilot/link/exchangeoutcome.h"
+#include "rackpilot/link/tests/installedlanguage.h"
 
 namespace {
 // A processing frame of slot 1: "F0 46 01 <cmd and parameters, padded to 8> F7".
@@ -266,7 +267,7 @@ TEST_F(HandlersTest, TypedDelayIsClampedPerPartAndShownAgain) {
     sim.ClearLog();
     Type(W().TextDly, "-");
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
-    EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Title, LanguageTable::GetString("StrDELAY"));
+    EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Title, InstalledText("StrDELAY"));
     EXPECT_EQ(W().TextDly->text(), "7");
     EXPECT_TRUE(Sent().isEmpty());
 }
@@ -362,7 +363,7 @@ TEST_F(HandlersTest, EqModeChangeResetsTheOutputAndSendsWhatChanged) {
     boxes.QueueAnswer(Platform::MsgResult::Yes);
     W().Eq().EqModeSelectedItem(1);
     ASSERT_EQ(boxes.Shown().size(), 2u);
-    EXPECT_EQ(boxes.Shown()[1].Title, LanguageTable::GetString("StrCHANGEEQMODE"));
+    EXPECT_EQ(boxes.Shown()[1].Title, InstalledText("StrCHANGEEQMODE"));
     EXPECT_EQ(P(PF::kOutputEqMode), 3);
     EXPECT_EQ(P(PF::kOutputPeqBypass), 3);
     EXPECT_EQ(P(PF::kTargetPeqBypass), 3);

@@ -12,6 +12,7 @@
 #include "rackpilot/groups/grouping.h"
 #include "rackpilot/link/groupservices.h"
 #include "rackpilot/link/languagetexts.h"
+#include "rackpilot/link/tests/installedlanguage.h"
 #include "rackpilot/plots/responseplot.h"
 
 namespace {
@@ -36,7 +37,8 @@ protected:
     void TearDown() override { Grouping::ResetState(); }
     Grouping::GroupWindowState state;  // the group window set holds it in the program
     Grouping::GroupState groups;       // the main window holds it in the program
-    LanguageTexts texts = BuildLanguageTexts();  // the main window's in the program
+    LanguageTexts texts =
+        BuildLanguageTexts(InstalledLanguageTable());  // the main window's in the program
     GroupEqPlot a{state, groups, curves, texts}, b{state, groups, curves, texts};
 };
 

@@ -1,15 +1,16 @@
 #include "rackpilot/link/backupfile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <sys/stat.h>
 
 #include "platform/blockcodec.h"
 #include "platform/savefile.h"
 #include "platform/testsupport/testdialogs.h"
+#include "rackpilot/link/tests/installedlanguage.h"
 #include "rackpilot/link/tests/simdevicefixture.h"
 
 namespace {
@@ -63,17 +64,18 @@ TEST_F(BackupFileTest, MinimalFileDecodesAndIsCheckedAgainstTheSlotModel) {
     ListLan(kSlot, 3);  // expects 135
     choice.File = "earlier.bck";
     TestSupport::FileDialogs().QueueAnswer(path);
-    EXPECT_EQ(DeviceSlots::RestoreBackup(choice, folders.AppPath, kSlot), "");
+    EXPECT_EQ(DeviceSlots::RestoreBackup(choice, folders.AppPath, kSlot, language.Table()), "");
     EXPECT_EQ(choice.File, "earlier.bck");  // a refused file is not taken
     ASSERT_EQ(boxes.Shown().size(), 1u);
-    EXPECT_EQ(boxes.Shown()[0].Text, LanguageTable::GetString("StrWrongFileFormat"));
-    EXPECT_EQ(boxes.Shown()[0].Title, LanguageTable::GetString("StrRestorelc"));
+    EXPECT_EQ(boxes.Shown()[0].Text, language.Table().Text("StrWrongFileFormat"));
+    EXPECT_EQ(boxes.Shown()[0].Title, language.Table().Text("StrRestorelc"));
     EXPECT_EQ(choice.Busy, 0);
 
     ListLan(kSlot, 0);
     boxes.Clear();
     TestSupport::FileDialogs().QueueAnswer(path);
-    EXPECT_EQ(DeviceSlots::RestoreBackup(choice, folders.AppPath, kSlot), "amp one.bck");
+    EXPECT_EQ(DeviceSlots::RestoreBackup(choice, folders.AppPath, kSlot, language.Table()),
+              "amp one.bck");
     EXPECT_EQ(choice.File, path);
     EXPECT_TRUE(boxes.Shown().empty());
     EXPECT_EQ(TestSupport::FileDialogs().Asked().back().Path, home.path() + "/Backup/");
@@ -105,7 +107,7 @@ TEST_F(BackupFileTest, EveryTruncationAndAForeignFileAreRefused) {
     ASSERT_TRUE(Platform::SaveWholeFile(path, std::span(file).first(file.size() / 2)));
     ListLan(kSlot, 2);
     TestSupport::FileDialogs().QueueAnswer(path);
-    EXPECT_EQ(DeviceSlots::RestoreBackup(choice, folders.AppPath, kSlot), "");
+    EXPECT_EQ(DeviceSlots::RestoreBackup(choice, folders.AppPath, kSlot, language.Table()), "");
     EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
 }
 
@@ -113,10 +115,10 @@ TEST_F(BackupFileTest, ChoosingANewNameForRestoreLeavesNoFileBehind) {
     const QString path = BackupPath("typed.bck");
     ListLan(kSlot, 0);
     TestSupport::FileDialogs().QueueAnswer(path);
-    EXPECT_EQ(DeviceSlots::RestoreBackup(choice, folders.AppPath, kSlot), "");
+    EXPECT_EQ(DeviceSlots::RestoreBackup(choice, folders.AppPath, kSlot, language.Table()), "");
     EXPECT_FALSE(QFile::exists(path));
     TestSupport::FileDialogs().QueueAnswer("");  // cancelled: no message
-    EXPECT_EQ(DeviceSlots::RestoreBackup(choice, folders.AppPath, kSlot), "");
+    EXPECT_EQ(DeviceSlots::RestoreBackup(choice, folders.AppPath, kSlot, language.Table()), "");
     EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
 }
 
@@ -146,7 +148,8 @@ TEST_F(BackupFileTest, AChosenFileIsReadOnceAndAChangedOneAgain) {
     ASSERT_TRUE(Platform::SaveWholeFile(path, file));
     ListLan(kSlot, 0);
     TestSupport::FileDialogs().QueueAnswer(path);
-    ASSERT_EQ(DeviceSlots::RestoreBackup(choice, folders.AppPath, kSlot), "once.bck");
+    ASSERT_EQ(DeviceSlots::RestoreBackup(choice, folders.AppPath, kSlot, language.Table()),
+              "once.bck");
 
     // Other bytes of the same size and time of change: the restore still gets the chosen file's
     // entries, so it did not read the file again.
@@ -176,7 +179,7 @@ TEST_F(BackupFileTest, AChosenFileIsReadOnceAndAChangedOneAgain) {
     ASSERT_TRUE(f.resize(DeviceSlots::kMaxBackupFileBytes + 1));
     TestSupport::MessageBoxes().Clear();
     TestSupport::FileDialogs().QueueAnswer(path);
-    EXPECT_EQ(DeviceSlots::RestoreBackup(choice, folders.AppPath, kSlot), "");
+    EXPECT_EQ(DeviceSlots::RestoreBackup(choice, folders.AppPath, kSlot, language.Table()), "");
     EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
 }
 
@@ -190,7 +193,7 @@ TEST_F(BackupFileTest, FileNamesNeedPlainCharacters) {
         SCOPED_TRACE(c.Name.toStdString());
         TestSupport::MessageBoxes().Clear();
         TestSupport::FileDialogs().QueueAnswer(BackupPath(c.Name));
-        EXPECT_EQ(DeviceSlots::SaveBackup(choice, folders.AppPath), c.Accepted);
+        EXPECT_EQ(DeviceSlots::SaveBackup(choice, folders.AppPath, language.Table()), c.Accepted);
         EXPECT_EQ(choice.File, BackupPath(c.Name));
         EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), c.Accepted ? 0u : 1u);
         if (!c.Accepted) {
@@ -198,7 +201,7 @@ TEST_F(BackupFileTest, FileNamesNeedPlainCharacters) {
         }
     }
     TestSupport::FileDialogs().QueueAnswer("");
-    EXPECT_FALSE(DeviceSlots::SaveBackup(choice, folders.AppPath));
+    EXPECT_FALSE(DeviceSlots::SaveBackup(choice, folders.AppPath, language.Table()));
 }
 
 }  // namespace

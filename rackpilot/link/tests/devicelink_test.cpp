@@ -53,6 +53,7 @@ protected:
         DeviceTables::DeviceTable[kSerialSlot] = ConnectedEntry(0, 5);
         qputenv("RACKPILOT_COM_PORTS", "5=" + QByteArray::fromStdString(sim.PtyPath()));
         ConnectLan();
+        DeviceSlots::Views = &views;  // the windows the failure message is told in
     }
     void TearDown() override {
         DeviceLink::ResetState();
@@ -75,7 +76,7 @@ protected:
     // What the tile was told about the connect state.
     QStringList StatusLog() const { return views.Log.filter(QStringLiteral("tile.status")); }
     static QStringList Offline() {
-        return {QStringLiteral("tile.status 0 ") + LanguageTable::GetString("StrOFFLINE")};
+        return {QStringLiteral("tile.status 0 ") + InstalledText("StrOFFLINE")};
     }
     std::size_t Shown() const { return TestSupport::MessageBoxes().Shown().size(); }
     // The frames logged before a locate sent now on the LAN slot: anything sent earlier has
@@ -215,11 +216,10 @@ TEST_F(DeviceLinkTest, SilentDeviceFailsAfterTheTimeOut) {
     const DeviceEntry& e = DeviceTables::DeviceTable[kLanSlot];
     const QString device =
         e.Name.trimmed().isEmpty() ? e.Address : e.Name.trimmed() + " - " + e.Address;
-    EXPECT_EQ(shown.Text,
-              LanguageTable::GetString("StrDeviceLC") + ": " + device + "\r\n" +
-                  LanguageTable::GetString("StrThesystemwillclosethecommunicationwiththisdevice"));
+    EXPECT_EQ(shown.Text, InstalledText("StrDeviceLC") + ": " + device + "\r\n" +
+                              InstalledText("StrThesystemwillclosethecommunicationwiththisdevice"));
     EXPECT_FALSE(e.Address.isEmpty());  // the message names the amplifier
-    EXPECT_EQ(shown.Title, LanguageTable::GetString("StrCommunicationproblem"));
+    EXPECT_EQ(shown.Title, InstalledText("StrCommunicationproblem"));
     EXPECT_EQ(shown.Icon, Platform::MsgIcon::Exclamation);
     EXPECT_EQ(box.busyWhileShown, std::vector<qint16>{0});
     EXPECT_EQ(StatusLog(), Offline());

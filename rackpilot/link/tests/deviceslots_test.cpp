@@ -145,17 +145,17 @@ TEST_F(DeviceSlotsTest, ConnectStateShowsOnTileAndOpenEditWindow) {
     DeviceTables::DeviceTable[4].Connected = -1;
     DeviceTables::DeviceTable[4].EditOpen = -1;
     DeviceSlots::RefreshConnectState(4);
-    const QString online = LanguageTable::GetString("StrONLINE");
+    const QString online = InstalledText("StrONLINE");
     EXPECT_EQ(views.Log,
               QStringList({"tile.tooltip", "tile.status 1 " + online, "edit.online 4 " + online}));
     EXPECT_EQ(tile.Back, QColor(0, 255, 0));
-    EXPECT_EQ(tile.ToolTip, LanguageTable::GetString("StrConnectToolTip"));
+    EXPECT_EQ(tile.ToolTip, InstalledText("StrConnectToolTip"));
 
     DeviceTables::DeviceTable[4].Connected = 0;
     views.Log.clear();
     DeviceSlots::RefreshConnectState(4);
     EXPECT_EQ(tile.Back, QColor(224, 224, 224));
-    EXPECT_EQ(tile.Caption, LanguageTable::GetString("StrOFFLINE"));
+    EXPECT_EQ(tile.Caption, InstalledText("StrOFFLINE"));
 }
 
 // A tile already showing the right state is left alone, and so is the edit window.
@@ -177,7 +177,7 @@ TEST_F(DeviceSlotsTest, TileStatusRefreshesEverythingAndTheLinkModes) {
     DeviceTables::DeviceSettings[2][60] = 1;
     DeviceSlots::StoreDeviceName(2, "Delay");
     DeviceSlots::RefreshTileStatus(2);
-    const QString offline = LanguageTable::GetString("StrOFFLINE");
+    const QString offline = InstalledText("StrOFFLINE");
     EXPECT_EQ(views.Log,
               QStringList({"tile.address 192.168.0.20", "tile.status 0 " + offline,
                            "tile.name Delay", "mute 2 9 1", "standby 2", "tile.tooltip"}));

@@ -5,6 +5,7 @@
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/languagetexts.h"
 #include "rackpilot/link/slotstate.h"
+#include "rackpilot/link/tests/installedlanguage.h"
 #include "rackpilot/link/tileset.h"
 
 class FakeTile : public DeviceSlots::DeviceTile {
@@ -38,11 +39,12 @@ public:
 
 private:
     QStringList& m_log;
-    LanguageTexts m_texts = BuildLanguageTexts();  // in the language loaded when made
+    LanguageTexts m_texts = BuildLanguageTexts(InstalledLanguageTable());  // English
 };
 
 class FakeViews : public DeviceSlots::DeviceViews {
 public:
+    const LanguageTexts& Texts() const override { return m_texts; }
     std::unique_ptr<DeviceSlots::DeviceTile> CreateTile(qint16 slot) override {
         Log << QString("create %1").arg(slot);
         return std::make_unique<FakeTile>(Log);
@@ -84,4 +86,5 @@ public:
 private:
     DeviceSlots::TileSet m_tiles{*this};
     DeviceSlots::SlotState m_slots;
+    LanguageTexts m_texts = BuildLanguageTexts(InstalledLanguageTable());  // English
 };

@@ -66,14 +66,18 @@ TEST_F(HostileLinkFilesTest, FilesAreJudgedFromTheirHeadBeforeTheRestIsRead) {
         QString expected = "StrWrongFileFormat";
         switch (c.load) {
             case Restore:
-                EXPECT_EQ(DeviceSlots::RestoreBackup(choice, folders.AppPath, kSlot), "");
+                EXPECT_EQ(
+                    DeviceSlots::RestoreBackup(choice, folders.AppPath, kSlot, language.Table()),
+                    "");
                 break;
             case Project:
-                EXPECT_EQ(DeviceSlots::LoadProject(folders.AppPath, groups), 0);
+                EXPECT_EQ(DeviceSlots::LoadProject(folders.AppPath, groups, language.Table()), 0);
                 break;
             case Session:
                 TestSupport::FileDialogs().Clear();
-                EXPECT_EQ(DeviceSlots::LoadSession(folders.AppPath, groups, lastPath), 0);
+                EXPECT_EQ(
+                    DeviceSlots::LoadSession(folders.AppPath, groups, lastPath, language.Table()),
+                    0);
                 expected = "\r\n" + path;  // the text (its key unknown here), then the file
                 break;
         }

@@ -21,26 +21,25 @@ namespace {
 
 class LanguageTableTest : public testing::Test {
 protected:
-    void SetUp() override { LanguageTable::Language = 0; }
-    void TearDown() override { LoadInstalledLanguageTable(); }
-    // Writes text as RackLanguages.ini into a fresh program folder and loads it.
+    // Writes text as RackLanguages.ini into a fresh program folder and loads it to show language.
     void Load(const QByteArray& text, qint16 language = 1) {
         QFile f(dir.filePath("RackLanguages.ini"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(text);
         f.close();
-        LanguageTable::Language = language;
-        buttonEnabled = LanguageTable::LoadLanguageFile(dir.path());
+        table = LanguageTable::LoadLanguageFile(dir.path(), language);
+        buttonEnabled = table.ChineseUsable ? 1 : 0;
     }
-    QString En(const char* key) {
-        LanguageTable::Language = 0;
-        return LanguageTable::GetString(key);
+    // The text of key in the loaded table, shown in English or in Chinese.
+    QString In(qint16 language, const char* key) const {
+        LanguageTable::Table shown = table;
+        shown.Language = language;
+        return shown.Text(key);
     }
-    QString Cn(const char* key) {
-        LanguageTable::Language = 1;
-        return LanguageTable::GetString(key);
-    }
+    QString En(const char* key) const { return In(0, key); }
+    QString Cn(const char* key) const { return In(1, key); }
     QTemporaryDir dir;
+    LanguageTable::Table table;
     int buttonEnabled = -1;
 };
 
@@ -55,7 +54,7 @@ TEST_F(LanguageTableTest, EveryLineEndReadsTheSameTable) {
     for (const char* end : {"\r\n", "\n", "\r"}) {
         SCOPED_TRACE(QByteArray(end).toHex().constData());
         Load(QByteArray(kTwoSections).replace("\r\n", end));
-        EXPECT_EQ(LanguageTable::Keys, QStringList({"StrDEVICE", "StrMUTE", "StrEXIT"}));
+        EXPECT_EQ(table.Keys, QStringList({"StrDEVICE", "StrMUTE", "StrEXIT"}));
         EXPECT_EQ(En("StrDEVICE"), "DEVICE");
         EXPECT_EQ(En("StrEXIT"), "Exit");
         EXPECT_EQ(Cn("StrMUTE"), QString::fromUtf8("静音"));
@@ -65,7 +64,7 @@ TEST_F(LanguageTableTest, EveryLineEndReadsTheSameTable) {
 
 TEST_F(LanguageTableTest, EntriesAreTrimmedAndSplitAtTheFirstTwoEquals) {
     Load(kTwoSections);
-    EXPECT_EQ(LanguageTable::Keys, QStringList({"StrDEVICE", "StrMUTE", "StrEXIT"}));
+    EXPECT_EQ(table.Keys, QStringList({"StrDEVICE", "StrMUTE", "StrEXIT"}));
     EXPECT_EQ(En("StrDEVICE"), "DEVICE");
     EXPECT_EQ(En("StrEXIT"), "Exit");
     EXPECT_EQ(Cn("StrMUTE"), QString::fromUtf8("静音"));
@@ -107,13 +106,13 @@ TEST_F(LanguageTableTest, LookupCornerCases) {
 
 TEST_F(LanguageTableTest, WithoutUsableChineseTheProgramStaysEnglish) {
     Load("[StringEN]\r\nStrDEVICE=DEVICE\r\n[StringCN]\r\nStrDEVICE=DEVICE\r\n", 1);
-    EXPECT_EQ(LanguageTable::Language, 0);
+    EXPECT_EQ(table.Language, 0);
     EXPECT_EQ(buttonEnabled, 0);
 
-    LanguageTable::Language = 1;
-    LanguageTable::LoadLanguageFile(dir.filePath("nowhere"));
-    EXPECT_EQ(LanguageTable::Language, 0);
-    EXPECT_EQ(LanguageTable::Keys.size(), 501);
+    table = LanguageTable::LoadLanguageFile(dir.filePath("nowhere"), 1);
+    EXPECT_EQ(table.Language, 0);
+    EXPECT_FALSE(table.ChineseUsable);
+    EXPECT_EQ(table.Keys.size(), 501);
     EXPECT_EQ(En("StrDEVICE"), "");
 }
 
@@ -127,31 +126,31 @@ TEST_F(LanguageTableTest, HostileTablesStopAtTheSizeAndKeyLimits) {
     }
     ASSERT_LE(cn.size() + en.size(), Platform::kMaxTextTableBytes);
     Load(en + cn, 0);
-    EXPECT_EQ(LanguageTable::Keys.size(), Platform::kMaxTextTableKeys);
-    EXPECT_EQ(LanguageTable::TextsEn.size(), Platform::kMaxTextTableKeys);
+    EXPECT_EQ(table.Keys.size(), Platform::kMaxTextTableKeys);
+    EXPECT_EQ(table.TextsEn.size(), Platform::kMaxTextTableKeys);
     EXPECT_EQ(En("K32767"), "e");
     EXPECT_EQ(En("K32768"), "");
 
     QByteArray large = kTwoSections;
     large += QByteArray(Platform::kMaxTextTableBytes + 1 - large.size(), ';');
     Load(large, 1);
-    EXPECT_TRUE(LanguageTable::Lines.isEmpty());
+    EXPECT_TRUE(table.Lines.isEmpty());
     EXPECT_EQ(En("StrDEVICE"), "");
-    EXPECT_EQ(LanguageTable::Language, 0);
+    EXPECT_EQ(table.Language, 0);
     EXPECT_EQ(buttonEnabled, 0);
 }
 
 TEST_F(LanguageTableTest, InstalledTableHasBothTextsForEveryKeyInOneOrder) {
-    LoadInstalledLanguageTable();
-    EXPECT_EQ(LanguageTable::SectionKeys("StringEN"), LanguageTable::Keys);
-    ASSERT_EQ(LanguageTable::TextsEn.size(), LanguageTable::Keys.size());
-    ASSERT_EQ(LanguageTable::TextsCn.size(), LanguageTable::Keys.size());
-    for (qsizetype i = 0; i < LanguageTable::Keys.size(); ++i) {
-        SCOPED_TRACE(LanguageTable::Keys[i].toStdString());
-        EXPECT_FALSE(LanguageTable::TextsEn[i].isEmpty());
-        EXPECT_FALSE(LanguageTable::TextsCn[i].isEmpty());
+    table = InstalledLanguageTable();
+    EXPECT_EQ(LanguageTable::SectionKeys(table, "StringEN"), table.Keys);
+    ASSERT_EQ(table.TextsEn.size(), table.Keys.size());
+    ASSERT_EQ(table.TextsCn.size(), table.Keys.size());
+    for (qsizetype i = 0; i < table.Keys.size(); ++i) {
+        SCOPED_TRACE(table.Keys[i].toStdString());
+        EXPECT_FALSE(table.TextsEn[i].isEmpty());
+        EXPECT_FALSE(table.TextsCn[i].isEmpty());
     }
-    EXPECT_EQ(LanguageTable::Keys.removeDuplicates(), 0);
+    EXPECT_EQ(table.Keys.removeDuplicates(), 0);
 }
 
 // Every "Str..." literal in the program's sources outside the tests: the keys the code looks up
@@ -185,7 +184,7 @@ TEST_F(LanguageTableTest, InstalledTableHasEveryKeyTheProgramLooksUp) {
          << "StrMsgWarning_1"
          << "StrMsgWarning_2";
 
-    LoadInstalledLanguageTable();
+    table = InstalledLanguageTable();
     QStringList missingEn, missingCn;
     for (const QString& key : keys) {
         if (En(key.toLatin1().constData()).isEmpty()) missingEn << key;
@@ -196,26 +195,44 @@ TEST_F(LanguageTableTest, InstalledTableHasEveryKeyTheProgramLooksUp) {
 }
 
 TEST_F(LanguageTableTest, SharedCaptionsFollowTheLanguage) {
-    LoadInstalledLanguageTable();
-    LanguageTexts texts = BuildLanguageTexts();
+    table = InstalledLanguageTable();
+    LanguageTexts texts = BuildLanguageTexts(table);
     EXPECT_EQ(texts.Main.LanguageButton, "English");
     EXPECT_EQ(texts.Main.Title, "Valdor Rack Line");
     EXPECT_EQ(texts.Status, "STATUS");
     EXPECT_EQ(texts.Protection, "AMP PROTECTION");
-    EXPECT_EQ(texts.Mixing, LanguageTable::GetString("StrMIXING") + " [dB]");
+    EXPECT_EQ(texts.Mixing, En("StrMIXING") + " [dB]");
     EXPECT_EQ(texts.InputsMeterLegend, QString(35, '-') + " Inputs Meter [BG] " + QString(37, '-'));
     EXPECT_EQ(texts.SlopeNames[13], " ");
     EXPECT_EQ(texts.SlopeNames[22], "<-75dB NXF");
     EXPECT_EQ(texts.XoverModeNames[2], texts.Xover + "-MIR");
 
-    LanguageTable::Language = 1;
-    texts = BuildLanguageTexts();
+    table.Language = 1;
+    texts = BuildLanguageTexts(table);
     EXPECT_EQ(texts.Main.LanguageButton, QString::fromUtf8("中文"));
     EXPECT_EQ(texts.Status, QString::fromUtf8("状态"));
-    EXPECT_EQ(texts.Protection, LanguageTable::GetString("StrCHANNELPROTECTION"));
+    EXPECT_EQ(texts.Protection, Cn("StrCHANNELPROTECTION"));
     EXPECT_EQ(texts.Mute, QString::fromUtf8("静音"));
     EXPECT_EQ(texts.InputSourceNames[1], "DANTE");
-    LanguageTable::Language = 0;
+    EXPECT_EQ(texts.Table.Text("StrMUTE"), texts.Mute);  // further texts in the same language
+}
+
+// The main window's owner: the language it loads and switches to is the one of every text it
+// hands out, and a table without usable Chinese texts keeps it English.
+TEST_F(LanguageTableTest, TheOwnerSwitchesTheTableItsTextsComeFrom) {
+    LanguageState owner;
+    EXPECT_TRUE(owner.Load(QStringLiteral(RACKPILOT_DATA_DIR), 1));
+    EXPECT_EQ(owner.Table().Language, 1);
+    EXPECT_EQ(owner.Texts.Mute, QString::fromUtf8("静音"));
+    owner.SetLanguage(0);
+    EXPECT_EQ(owner.Table().Language, 0);
+    EXPECT_EQ(owner.Texts.Mute, InstalledText("StrMUTE"));
+    EXPECT_EQ(owner.Texts.Table.Text("StrEXIT"), InstalledText("StrEXIT"));
+
+    Load("[StringEN]\r\nStrDEVICE=DEVICE\r\n[StringCN]\r\nStrDEVICE=DEVICE\r\n");
+    EXPECT_FALSE(owner.Load(dir.path(), 1));
+    EXPECT_EQ(owner.Table().Language, 0);
+    EXPECT_EQ(owner.Texts.Main.LanguageButton, "English");
 }
 
 TEST(InstallPathsTest, CreatesTheDataFoldersUnderTheProgramFolder) {

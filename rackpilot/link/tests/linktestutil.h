@@ -17,6 +17,7 @@
 #include "rackpilot/link/installpaths.h"
 #include "rackpilot/link/languagestate.h"
 #include "rackpilot/link/languagetable.h"
+#include "rackpilot/link/tests/installedlanguage.h"
 
 // A listed, connected slot on a LAN link (link 2) or a serial one (link 0, comPort).
 inline DeviceEntry ConnectedEntry(qint16 link, qint16 comPort) {
@@ -29,18 +30,11 @@ inline DeviceEntry ConnectedEntry(qint16 link, qint16 comPort) {
     return e;
 }
 
-// The installed language table, in English.
-inline void LoadInstalledLanguageTable() {
-    LanguageTable::Language = 0;
-    LanguageTable::LoadLanguageFile(QStringLiteral(RACKPILOT_DATA_DIR));
-}
-
 // Every slot free and zeroed, no windows, English texts; restored the same way afterwards.
 class SlotTableTest : public testing::Test {
 protected:
     void SetUp() override {
-        LoadInstalledLanguageTable();
-        language.Rebuild();
+        language.Load(QStringLiteral(RACKPILOT_DATA_DIR), 0);
         Reset();
     }
     void TearDown() override { Reset(); }

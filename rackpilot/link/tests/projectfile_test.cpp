@@ -10,6 +10,7 @@
 #include "platform/testsupport/testdialogs.h"
 #include "rackpilot/dspmath/plotcurves.h"
 #include "rackpilot/link/connectsequence.h"
+#include "rackpilot/link/tests/installedlanguage.h"
 #include "rackpilot/link/tests/simdevicefixture.h"
 
 namespace {
@@ -80,11 +81,11 @@ protected:
     }
     bool Save(const QString& path) {
         TestSupport::FileDialogs().QueueAnswer(path);
-        return DeviceSlots::SaveProject(folders.AppPath, groups);
+        return DeviceSlots::SaveProject(folders.AppPath, groups, language.Table());
     }
     qint16 Load(const QString& path) {
         TestSupport::FileDialogs().QueueAnswer(path);
-        return DeviceSlots::LoadProject(folders.AppPath, groups);
+        return DeviceSlots::LoadProject(folders.AppPath, groups, language.Table());
     }
 };
 
@@ -180,9 +181,8 @@ TEST_F(ProjectFileTest, WrongOrDamagedFilesLeaveTheStateAsItWas) {
         EXPECT_EQ(Load(path), 0);
         ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
         EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
-                  LanguageTable::GetString("StrWrongFileFormat"));
-        EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Title,
-                  LanguageTable::GetString("StrERROR"));
+                  language.Table().Text("StrWrongFileFormat"));
+        EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Title, language.Table().Text("StrERROR"));
         EXPECT_TRUE(QFile::exists(path));  // a load never deletes what it reads
         EXPECT_EQ(DeviceTables::DeviceTable, table);
         EXPECT_EQ(DeviceTables::ProgramImages, images);
@@ -211,7 +211,7 @@ TEST_F(ProjectFileTest, AFailedSaveIsReportedAndKeepsTheOldFile) {
     const QString missingFolder = home.path() + "/gone/show.prj";
     EXPECT_FALSE(Save(missingFolder));
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
-    EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Title, LanguageTable::GetString("StrERROR"));
+    EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Title, language.Table().Text("StrERROR"));
     EXPECT_FALSE(QFile::exists(missingFolder));
 
     TestSupport::MessageBoxes().Clear();

@@ -93,7 +93,7 @@ TEST_F(SaveFailureTest, EveryKindOfFileKeepsItsOldContentWhenTheDiskFillsUp) {
     const QString project = home.filePath("Project/show.prj");
     const auto session = [this](const char* name) {
         return [this, name] {
-            return !DeviceSlots::SaveSession(home.path(), groups, home.path() + "/Preset/")
+            return !DeviceSlots::SaveSession(home.path(), groups, home.path() + "/Preset/", 0)
                         .contains(QString::fromLatin1(name));
         };
     };
@@ -105,12 +105,14 @@ TEST_F(SaveFailureTest, EveryKindOfFileKeepsItsOldContentWhenTheDiskFillsUp) {
         {"project", "Project/show.prj",
          [&] {
              TestSupport::FileDialogs().QueueAnswer(project);
-             return DeviceSlots::SaveProject(home.path(), groups);
+             return DeviceSlots::SaveProject(home.path(), groups, language.Table());
          }},
         {"backup", "Backup/rack.bck",
          [&] { return DeviceSlots::WriteBackupFile(home.filePath("Backup/rack.bck"), 0, backup); }},
         {"hand-over", "Bin/bin.ini",
-         [&] { return Handover::WriteBinIni(ToolSession{}, home.filePath("Bin/bin.ini"), 3, 5); }},
+         [&] {
+             return Handover::WriteBinIni(ToolSession{}, home.filePath("Bin/bin.ini"), 3, 5, 0);
+         }},
         {"sweep", "TS/SW.wav",
          [&] {
              QString error;

@@ -36,7 +36,7 @@ protected:
         DeviceTables::ChannelIrRecords = {};
         for (auto& t : DeviceTables::FirTaps) t = {};
         lastPath.clear();
-        LanguageTable::Language = 0;
+        language.SetLanguage(0);
     }
     // Slot 5 listed and logged in with a group bit set, slot 9 free but with taps; group 2 in use.
     void MakeSession() {
@@ -67,7 +67,7 @@ protected:
         groups.Places.WindowLeft[2] = 5678;
         DeviceTables::ViewEntries[5][3] = -1;
         lastPath = dir.path() + "/FIR/";
-        LanguageTable::Language = 1;
+        language.SetLanguage(1);
     }
     QByteArray Read(const char* name) {
         QFile f(dir.filePath(name));
@@ -92,7 +92,7 @@ protected:
 };
 
 TEST_F(SessionFilesTest, FirstStartGivesDefaults) {
-    EXPECT_EQ(DeviceSlots::LoadSession(dir.path(), groups, lastPath), -1);
+    EXPECT_EQ(DeviceSlots::LoadSession(dir.path(), groups, lastPath, language.Table()), -1);
     EXPECT_EQ(DeviceTables::ProgramLists[1].ProgramNames[0], "FACTORY PRESET");
     EXPECT_EQ(DeviceTables::ProgramLists[32].ProgramNames[49], "FACTORY PRESET");
     EXPECT_EQ(lastPath, dir.path() + "/Preset/");
@@ -105,13 +105,14 @@ TEST_F(SessionFilesTest, SaveThenLoadRestoresTheSessionLoggedOutAndUngrouped) {
     DeviceTables::DeviceTable[5].EditOpen = -1;
     const DeviceTables::ProgramImage image = DeviceTables::ProgramImages[5];
     const QString name = DeviceSlots::GetDeviceName(5);
-    ASSERT_TRUE(DeviceSlots::SaveSession(dir.path(), groups, lastPath).isEmpty());
+    ASSERT_TRUE(DeviceSlots::SaveSession(dir.path(), groups, lastPath, language.Table().Language)
+                    .isEmpty());
     for (const char* f : kSessionFiles) EXPECT_TRUE(QFile::exists(dir.filePath(f))) << f;
 
     SlotTableTest::Reset();
     ClearState();
     EXPECT_EQ(DeviceSlots::ReadSessionLanguage(dir.path()), 1);
-    EXPECT_EQ(DeviceSlots::LoadSession(dir.path(), groups, lastPath), -1);
+    EXPECT_EQ(DeviceSlots::LoadSession(dir.path(), groups, lastPath, language.Table()), -1);
 
     const DeviceEntry& e = DeviceTables::DeviceTable[5];
     EXPECT_EQ(e.Listed, -1);
@@ -142,7 +143,8 @@ TEST_F(SessionFilesTest, SaveThenLoadRestoresTheSessionLoggedOutAndUngrouped) {
 
 TEST_F(SessionFilesTest, FileFormsAreFixed) {
     MakeSession();
-    ASSERT_TRUE(DeviceSlots::SaveSession(dir.path(), groups, lastPath).isEmpty());
+    ASSERT_TRUE(DeviceSlots::SaveSession(dir.path(), groups, lastPath, language.Table().Language)
+                    .isEmpty());
     const QByteArray names = Read("tmpNP.npr");
     ASSERT_EQ(names.size(), 32 * 50 * 16);
     const qsizetype slot5 = 4 * 50 * 16;
@@ -160,13 +162,14 @@ TEST_F(SessionFilesTest, FileFormsAreFixed) {
 
 TEST_F(SessionFilesTest, AForeignVersionRestoresNothing) {
     MakeSession();
-    ASSERT_TRUE(DeviceSlots::SaveSession(dir.path(), groups, lastPath).isEmpty());
+    ASSERT_TRUE(DeviceSlots::SaveSession(dir.path(), groups, lastPath, language.Table().Language)
+                    .isEmpty());
     QByteArray prj = Read("tmpPrj.prj");
     prj[0] = char(131);
     Write("tmpPrj.prj", prj);
     SlotTableTest::Reset();
     ClearState();
-    EXPECT_EQ(DeviceSlots::LoadSession(dir.path(), groups, lastPath), 0);
+    EXPECT_EQ(DeviceSlots::LoadSession(dir.path(), groups, lastPath, language.Table()), 0);
     ExpectNothingRestored();
 }
 
@@ -180,7 +183,8 @@ QByteArray Padded(QByteArray bytes, qint64 size) {
 TEST_F(SessionFilesTest, ADamagedFileLeavesOutOnlyWhatItCarries) {
     MakeSession();
     const DeviceTables::ProgramImage image = DeviceTables::ProgramImages[5];
-    ASSERT_TRUE(DeviceSlots::SaveSession(dir.path(), groups, lastPath).isEmpty());
+    ASSERT_TRUE(DeviceSlots::SaveSession(dir.path(), groups, lastPath, language.Table().Language)
+                    .isEmpty());
     const QByteArray prj = Read("tmpPrj.prj");
     const QByteArray grp = Read("tmpPrj.grp");
     const QByteArray npr = Read("tmpNP.npr");
@@ -204,11 +208,13 @@ TEST_F(SessionFilesTest, ADamagedFileLeavesOutOnlyWhatItCarries) {
                            {"LastPath.tmp", "/p/\r\n" + QByteArray(4095, 'x')}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << c.file << " " << c.bytes.size());
-        ASSERT_TRUE(DeviceSlots::SaveSession(dir.path(), groups, lastPath).isEmpty());
+        ASSERT_TRUE(
+            DeviceSlots::SaveSession(dir.path(), groups, lastPath, language.Table().Language)
+                .isEmpty());
         Write(c.file, c.bytes);
         SlotTableTest::Reset();
         ClearState();
-        EXPECT_EQ(DeviceSlots::LoadSession(dir.path(), groups, lastPath), 0);
+        EXPECT_EQ(DeviceSlots::LoadSession(dir.path(), groups, lastPath, language.Table()), 0);
         const QString file = QString::fromLatin1(c.file);
         if (file == "tmpPrj.prj") {
             ExpectNothingRestored();
@@ -236,37 +242,45 @@ TEST_F(SessionFilesTest, ASessionThatFailsTheProjectChecksRestoresNothing) {
         SCOPED_TRACE(i);
         MakeSession();
         kSpoilers[i]();
-        ASSERT_TRUE(DeviceSlots::SaveSession(dir.path(), groups, lastPath).isEmpty());
+        ASSERT_TRUE(
+            DeviceSlots::SaveSession(dir.path(), groups, lastPath, language.Table().Language)
+                .isEmpty());
         SlotTableTest::Reset();
         ClearState();
-        EXPECT_EQ(DeviceSlots::LoadSession(dir.path(), groups, lastPath), 0);
+        EXPECT_EQ(DeviceSlots::LoadSession(dir.path(), groups, lastPath, language.Table()), 0);
         ExpectNothingRestored();
     }
     // An overlong group name fails the groups file alone: the devices come back.
     MakeSession();
     groups.GroupTable[2].Name = QString(300, 'c');
-    ASSERT_TRUE(DeviceSlots::SaveSession(dir.path(), groups, lastPath).isEmpty());
+    ASSERT_TRUE(DeviceSlots::SaveSession(dir.path(), groups, lastPath, language.Table().Language)
+                    .isEmpty());
     SlotTableTest::Reset();
     ClearState();
-    EXPECT_EQ(DeviceSlots::LoadSession(dir.path(), groups, lastPath), 0);
+    EXPECT_EQ(DeviceSlots::LoadSession(dir.path(), groups, lastPath, language.Table()), 0);
     EXPECT_EQ(DeviceTables::DeviceTable[5].Listed, -1);
     EXPECT_EQ(groups.GroupTable[2].InUse, 0);
 }
 
 TEST_F(SessionFilesTest, GroupsAreReadOnlyWithTheProjectFile) {
     MakeSession();
-    ASSERT_TRUE(DeviceSlots::SaveSession(dir.path(), groups, lastPath).isEmpty());
+    ASSERT_TRUE(DeviceSlots::SaveSession(dir.path(), groups, lastPath, language.Table().Language)
+                    .isEmpty());
     ASSERT_TRUE(QFile::remove(dir.filePath("tmpPrj.prj")));
     ClearState();
-    EXPECT_EQ(DeviceSlots::LoadSession(dir.path(), groups, lastPath), -1);
+    EXPECT_EQ(DeviceSlots::LoadSession(dir.path(), groups, lastPath, language.Table()), -1);
     EXPECT_EQ(groups.GroupTable[2].InUse, 0);
 }
 
 TEST_F(SessionFilesTest, ASaveThatFailsKeepsTheOldFile) {
     MakeSession();
-    ASSERT_TRUE(DeviceSlots::SaveSession(dir.path(), groups, lastPath).isEmpty());
+    ASSERT_TRUE(DeviceSlots::SaveSession(dir.path(), groups, lastPath, language.Table().Language)
+                    .isEmpty());
     const QByteArray before = Read("tmpNP.npr");
-    EXPECT_EQ(DeviceSlots::SaveSession(dir.filePath("missing-folder"), groups, lastPath).size(), 6);
+    EXPECT_EQ(DeviceSlots::SaveSession(dir.filePath("missing-folder"), groups, lastPath,
+                                       language.Table().Language)
+                  .size(),
+              6);
     EXPECT_EQ(Read("tmpNP.npr"), before);
 }
 

@@ -28,6 +28,7 @@ protected:
     void SetUp() override {
         SlotTableTest::SetUp();
         ResetShared();
+        language.Texts = BuildLanguageTexts(KeysAsTexts());
         Grouping::ResetAllGroups(groups);
         ASSERT_TRUE(home.isValid());
         const InstallPaths::Started started = InstallPaths::InitInstallPaths(home.path());
@@ -46,11 +47,13 @@ protected:
         DeviceTables::ResetState();
         DeviceLink::ResetState();
         ResetSharedState();
-        LanguageTable::ResetState();
         Grouping::ResetState();
         DeviceSlots::ResetState();
         DeviceSlots::ForgetReadBackup();
-        // Each key reads as itself, so a test sees which text a message used.
+    }
+    // The language the windows under test show: each key reads as itself, so a test sees which
+    // text a message used.
+    static LanguageTable::Table KeysAsTexts() {
         const QStringList keys = {
             "StrADD", "StrAddGroup", "StrAddevice", "StrAllsettingsnotsavedwillbelost",
             "StrCANCEL", "StrCLOSE", "StrCantConnect", "StrCantadddevice",
@@ -64,7 +67,9 @@ protected:
             "StrProgramLockedLc", "StrReadcurrentsettingsfromDevice", "StrRestorelc",
             "StrSearchdeviceslc", "StrTCPIPConnectDevice", "StrUSBConnectDevice",
             "StrUSBalreadyused", "StrWrongFileFormat", "Strdoyouwanttocontinue"};
-        LanguageTable::Keys = LanguageTable::TextsEn = LanguageTable::TextsCn = keys;
+        LanguageTable::Table table;
+        table.Keys = table.TextsEn = table.TextsCn = keys;
+        return table;
     }
     // A listed, not connected LAN device of the model at the simulator's address.
     static void ListLan(qint16 slot, qint16 model) {

@@ -11,6 +11,7 @@
 #include "rackpilot/dspmath/plotcurves.h"
 #include "rackpilot/link/connectsequence.h"
 #include "rackpilot/link/factorydefaults.h"
+#include "rackpilot/link/tests/installedlanguage.h"
 #include "rackpilot/link/tests/simdevicefixture.h"
 #include "rackpilot/mainwin/dialogstate.h"
 #include "rackpilot/mainwin/mainstate.h"
@@ -46,7 +47,7 @@ TEST_F(AddDeviceDialogTest, ModelListOffersSixModelsAndMapsPositions) {
             opened = owner;
             shown = items;
         };
-    AddDeviceDialog f(kFree, choice);
+    AddDeviceDialog f(kFree, choice, language.Table());
     f.LabelDeviceSelected_Click();
     EXPECT_EQ(opened, 0);
     int visible = 0;
@@ -72,7 +73,7 @@ TEST_F(AddDeviceDialogTest, ModelListOffersSixModelsAndMapsPositions) {
 
 TEST_F(AddDeviceDialogTest, AddListsTheDeviceWithTheFactoryProgram) {
     choice.Model = 3;
-    AddDeviceDialog f(kFree, choice);
+    AddDeviceDialog f(kFree, choice, language.Table());
     f.LinkOptions[2]->click();
     EXPECT_FALSE(f.FrameAddress->isHidden());
     SetBoxes(f, {"10", "010", "0", "7"});
@@ -92,7 +93,7 @@ TEST_F(AddDeviceDialogTest, AddListsTheDeviceWithTheFactoryProgram) {
     EXPECT_EQ(DeviceSlots::GetFirName(kFree, 4), "FLAT");
     EXPECT_TRUE(sim.Frames().empty());
 
-    AddDeviceDialog reopened(kFree, choice);  // the link choice survives
+    AddDeviceDialog reopened(kFree, choice, language.Table());  // the link choice survives
     EXPECT_TRUE(reopened.LinkOptions[2]->isChecked());
     EXPECT_EQ(reopened.TextSeveralIP[3]->text(), "100");
 }
@@ -116,12 +117,12 @@ TEST_F(AddDeviceDialogTest, RefusedAddsChangeNothingAndKeepTheDialogOpen) {
         SCOPED_TRACE(c.Name);
         TestSupport::MessageBoxes().Clear();
         choice.Link = c.Link;
-        AddDeviceDialog f(kFree, choice);
+        AddDeviceDialog f(kFree, choice, language.Table());
         SetBoxes(f, c.Boxes);
         f.LabelButton_Click(0);
         ASSERT_EQ(Boxes().size(), 1u);
-        EXPECT_EQ(Boxes()[0].Text, LanguageTable::GetString(c.Key));
-        EXPECT_EQ(Boxes()[0].Title, LanguageTable::GetString("StrCantadddevice"));
+        EXPECT_EQ(Boxes()[0].Text, language.Table().Text(c.Key));
+        EXPECT_EQ(Boxes()[0].Title, language.Table().Text("StrCantadddevice"));
         EXPECT_EQ(DeviceTables::DeviceTable[kFree].Listed, 0);
         EXPECT_EQ(f.result(), 0);
     }
@@ -133,11 +134,11 @@ TEST_F(AddDeviceDialogTest, RefusedAddsChangeNothingAndKeepTheDialogOpen) {
     usb.ModelCode = 8;
     TestSupport::MessageBoxes().Clear();
     choice.Link = 0;
-    AddDeviceDialog f(kFree, choice);
+    AddDeviceDialog f(kFree, choice, language.Table());
     EXPECT_TRUE(f.FrameAddress->isHidden());
     f.LabelButton_Click(0);
     ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].Text, LanguageTable::GetString("StrDevicewithUSBisalreadyqdded"));
+    EXPECT_EQ(Boxes()[0].Text, language.Table().Text("StrDevicewithUSBisalreadyqdded"));
     usb.Listed = 0;
     f.LabelButton_Click(0);
     EXPECT_EQ(DeviceTables::DeviceTable[kFree].Address, "USB");

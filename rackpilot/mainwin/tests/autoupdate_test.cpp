@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "rackpilot/link/bitbytes.h"
-#include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/memorymap.h"
+#include "rackpilot/link/tests/installedlanguage.h"
 #include "rackpilot/mainwin/tests/livefixture.h"
 
 namespace {
@@ -272,8 +272,8 @@ TEST_F(AutoUpdateTest, LinkByteCleared) {
 // administrator logged in; the front-panel lock button always follows.
 TEST_F(AutoUpdateTest, LockButtonsFollowTheDevice) {
     struct Case { qint16 admin; QStringList log; };
-    const QString gui = "lock button 4 80ff " + LanguageTable::GetString("StrUnLockGUI");
-    const QString panel = "lock button 15 80ff " + LanguageTable::GetString("StrunLockPanel");
+    const QString gui = "lock button 4 80ff " + InstalledText("StrUnLockGUI");
+    const QString panel = "lock button 15 80ff " + InstalledText("StrunLockPanel");
     const Case cases[] = {{0, {gui, "lock state 1", panel}}, {1, {panel}}};
     DeviceTables::DeviceTable[kDev].EditOpen = -1;
     for (const Case& c : cases) {

@@ -8,6 +8,7 @@
 
 #include "platform/testsupport/testdialogs.h"
 #include "rackpilot/link/tests/fakeviews.h"
+#include "rackpilot/link/tests/installedlanguage.h"
 #include "rackpilot/link/tests/simdevicefixture.h"
 #include "rackpilot/mainwin/dialogstate.h"
 #include "rackpilot/mainwin/ipoctetfilter.h"
@@ -49,15 +50,15 @@ protected:
 };
 
 TEST_F(ConnectionModeDialogTest, OkRefusesBadOrTakenAddressesAndKeepsTheRecord) {
-    ConnectionModeDialog f(kSlot, groups);
+    ConnectionModeDialog f(kSlot, groups, language.Table());
     EXPECT_FALSE(f.FrameAddress->isHidden());
     EXPECT_EQ(f.TextSeveralIP[3]->text(), "8");
     f.ActionButtons_Click(0);  // unchanged address: taken by the device itself
     f.TextSeveralIP[2]->setText("");
     f.ActionButtons_Click(0);
     ASSERT_EQ(Boxes().size(), 2u);
-    EXPECT_EQ(Boxes()[0].Text, LanguageTable::GetString("StrDevicewithIPaddressalreadyadded"));
-    EXPECT_EQ(Boxes()[1].Text, LanguageTable::GetString("StrInvalidIPaddress"));
+    EXPECT_EQ(Boxes()[0].Text, language.Table().Text("StrDevicewithIPaddressalreadyadded"));
+    EXPECT_EQ(Boxes()[1].Text, language.Table().Text("StrInvalidIPaddress"));
     EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Address, "10.0.0.8");
     EXPECT_EQ(f.result(), 0);
 }
@@ -76,7 +77,7 @@ TEST_F(ConnectionModeDialogTest, SuccessfulChangeReachesTileEditTitleAndGroupWin
                                                              const QString& a) {
         seen << QString("%1 %2 %3").arg(grp).arg(m).arg(a);
     };
-    ConnectionModeDialog f(kSlot, groups);
+    ConnectionModeDialog f(kSlot, groups, language.Table());
     f.TextSeveralIP[3]->setText("9");
     f.ActionButtons_Click(0);
     EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Address, "10.0.0.9");
@@ -87,7 +88,7 @@ TEST_F(ConnectionModeDialogTest, SuccessfulChangeReachesTileEditTitleAndGroupWin
 
     // Switching to USB updates the tile caption too.
     views.Log.clear();
-    ConnectionModeDialog usb(kSlot, groups);
+    ConnectionModeDialog usb(kSlot, groups, language.Table());
     usb.LinkOptions[0]->click();
     EXPECT_TRUE(usb.FrameAddress->isHidden());
     usb.ActionButtons_Click(0);
@@ -102,7 +103,7 @@ TEST_F(ConnectionModeDialogTest, UsbIsRefusedOnlyForASecondDeviceOfTheSameModel)
     other.Listed = -1;
     other.Link = 0;
     other.ModelCode = 0;  // another model: accepted
-    ConnectionModeDialog f(kSlot, groups);
+    ConnectionModeDialog f(kSlot, groups, language.Table());
     f.LinkOptions[0]->click();
     f.ActionButtons_Click(0);
     EXPECT_TRUE(Boxes().empty());
@@ -110,17 +111,17 @@ TEST_F(ConnectionModeDialogTest, UsbIsRefusedOnlyForASecondDeviceOfTheSameModel)
 
     other.ModelCode = 2;
     DeviceTables::DeviceTable[kSlot].Link = 2;
-    ConnectionModeDialog g(kSlot, groups);
+    ConnectionModeDialog g(kSlot, groups, language.Table());
     g.LinkOptions[0]->click();
     g.ActionButtons_Click(0);
     ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].Text, LanguageTable::GetString("StrDevicewithUSBisalreadyqdded"));
+    EXPECT_EQ(Boxes()[0].Text, language.Table().Text("StrDevicewithUSBisalreadyqdded"));
 }
 
 TEST_F(ConnectionModeDialogTest, UsbDeviceOffers192_168_0_1) {
     DeviceTables::DeviceTable[kSlot].Link = 0;
     DeviceTables::DeviceTable[kSlot].Address = "USB";
-    ConnectionModeDialog f(kSlot, groups);
+    ConnectionModeDialog f(kSlot, groups, language.Table());
     EXPECT_TRUE(f.FrameAddress->isHidden());
     QStringList shown;
     for (QLineEdit* b : f.TextSeveralIP) shown << b->text();

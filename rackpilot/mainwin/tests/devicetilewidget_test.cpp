@@ -1,5 +1,6 @@
 #include <QTest>
 
+#include "rackpilot/link/tests/installedlanguage.h"
 #include "rackpilot/mainwin/tests/mainwinfixture.h"
 #include "tools/ampsim/simulator.h"
 
@@ -32,7 +33,7 @@ TEST_F(TileTest, LoadShowsTheDeviceAndFindsItByHandle) {
     EXPECT_EQ(tile->BtnIpUSB->Caption(), "127.0.0.1");
     EXPECT_EQ(tile->LabelConnect->text(), "OFF-LINE");
     EXPECT_EQ(tile->BtnConnect->Status(), 0);
-    EXPECT_EQ(tile->LabelConnect->toolTip(), LanguageTable::GetString("StrConnectToolTip"));
+    EXPECT_EQ(tile->LabelConnect->toolTip(), InstalledText("StrConnectToolTip"));
     EXPECT_EQ(tile->FindTileDevice(), 3);
 
     Connect();
@@ -58,9 +59,9 @@ TEST_F(TileTest, DisconnectClearsGroupBitsReleasesAndRemembersTheDevice) {
     Tile(3)->BtnConnect->Click();
     ASSERT_EQ(MessageBoxes().Shown().size(), 1u);
     EXPECT_EQ(MessageBoxes().Shown()[0].Text,
-              LanguageTable::GetString("StrDisconnectDevice") + ": 127.0.0.1 - " +
-                  LanguageTable::GetString("StrUniqueiDlc") + "= 001A2B3C4D5E,\n" +
-                  LanguageTable::GetString("StrAreyuoSure"));
+              InstalledText("StrDisconnectDevice") + ": 127.0.0.1 - " +
+                  InstalledText("StrUniqueiDlc") + "= 001A2B3C4D5E,\n" +
+                  InstalledText("StrAreyuoSure"));
     // The meter poll runs on: its reads are left out.
     const auto sent = [this] { return sim.FramesWithout(DeviceLink::CmdReadMeters); };
     ASSERT_TRUE(QTest::qWaitFor([&] { return sent().size() >= 2; }, 2000));
@@ -106,7 +107,7 @@ TEST_F(TileTest, ConnectOpensTheDialogWithTheFlagsSetUnlessThereIsNoNetwork) {
     } else {
         EXPECT_EQ(opened, 0);
         ASSERT_EQ(MessageBoxes().Shown().size(), 1u);
-        EXPECT_EQ(MessageBoxes().Shown()[0].Text, LanguageTable::GetString("StrWLANorLANnotfound"));
+        EXPECT_EQ(MessageBoxes().Shown()[0].Text, InstalledText("StrWLANorLANnotfound"));
     }
     EXPECT_EQ(main->Shared().ConnectDialogOpen, 0);
     EXPECT_EQ(DeviceLink::Busy, 0);
@@ -133,12 +134,11 @@ TEST_F(TileTest, InformationShowsQuestionMarksForUnknownFirmwareAndId) {
     DeviceSlots::StoreDeviceName(3, "Sub Left");
     const QStringList lines = Tile(3)->AboutLines();
     ASSERT_EQ(lines.size(), 6);
-    EXPECT_EQ(lines[0], LanguageTable::GetString("StrDeviceModel") + ": Valdor 2-1200");
-    EXPECT_EQ(lines[1], LanguageTable::GetString("StrDeviceNameLc") + ":  Sub Left");
-    EXPECT_EQ(lines[2], LanguageTable::GetString("StrFwVersion") + ":   ?");
-    EXPECT_EQ(lines[3], LanguageTable::GetString("StrUniqueiDlc") + ":    ?");
-    EXPECT_EQ(lines[5], LanguageTable::GetString("StrStatus") + ":       " +
-                            LanguageTable::GetString("StrOFFLINE"));
+    EXPECT_EQ(lines[0], InstalledText("StrDeviceModel") + ": Valdor 2-1200");
+    EXPECT_EQ(lines[1], InstalledText("StrDeviceNameLc") + ":  Sub Left");
+    EXPECT_EQ(lines[2], InstalledText("StrFwVersion") + ":   ?");
+    EXPECT_EQ(lines[3], InstalledText("StrUniqueiDlc") + ":    ?");
+    EXPECT_EQ(lines[5], InstalledText("StrStatus") + ":       " + InstalledText("StrOFFLINE"));
 }
 
 TEST_F(TileTest, RemovalIsRefusedWhileEditedOrGrouped) {
@@ -158,8 +158,8 @@ TEST_F(TileTest, RemovalIsRefusedWhileEditedOrGrouped) {
         }
         Tile(3)->ImgWinBtn_Click();
         ASSERT_EQ(MessageBoxes().Shown().size(), 1u);
-        EXPECT_EQ(MessageBoxes().Shown()[0].Text, LanguageTable::GetString("StrCantremovedevice") +
-                                                      ", " + LanguageTable::GetString(c.why));
+        EXPECT_EQ(MessageBoxes().Shown()[0].Text,
+                  InstalledText("StrCantremovedevice") + ", " + InstalledText(c.why));
         EXPECT_EQ(DeviceTables::DeviceTable[3].Listed, -1);
         EXPECT_NE(main->Tiles().Find(3), nullptr);
         EXPECT_EQ(DeviceLink::Busy, 0);

@@ -35,7 +35,7 @@ protected:
 TEST_F(InstalledDiscoveryTest, AnnouncementLeadsToTheConnectDialogForItsSlot) {
     QObject owner;
     SharedWindowState shared;  // the main window's
-    const DiscoveryControl control = MakeDiscovery(owner, shared, lists);
+    const DiscoveryControl control = MakeDiscovery(owner, shared, lists, language.Table());
     MainWindowState::Services.CreateDiscovery = control.Create;
     MainWindowState::Services.StartDiscovery = control.Start;
     MainWindowState::Services.StopDiscovery = control.Stop;

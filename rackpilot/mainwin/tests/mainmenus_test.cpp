@@ -4,6 +4,7 @@
 
 #include "platform/testsupport/testdialogs.h"
 #include "rackpilot/link/tests/fakeviews.h"
+#include "rackpilot/link/tests/installedlanguage.h"
 #include "rackpilot/link/tests/simdevicefixture.h"
 #include "rackpilot/mainwin/adddevicedialog.h"
 #include "rackpilot/mainwin/dialogstate.h"
@@ -99,7 +100,7 @@ TEST_F(MainMenusTest, PopupChoicesGoToTheirOwner) {
             opened = owner;
             shown = items;
         };
-    MainActions::LabelButtonLanguage_Click(0, 0);
+    MainActions::LabelButtonLanguage_Click(0, 0, language.Table());
     EXPECT_EQ(opened, MainActions::kOwnerLanguage);
     EXPECT_TRUE(shown[0].Checked);
     EXPECT_FALSE(shown[2].Visible);
@@ -107,41 +108,41 @@ TEST_F(MainMenusTest, PopupChoicesGoToTheirOwner) {
     MainActions::GenericMenuItem_Click(opened, 0, 0, groups, language);
     EXPECT_EQ(refreshed, 0);
     MainActions::GenericMenuItem_Click(opened, 0, 1, groups, language);
-    EXPECT_EQ(LanguageTable::Language, 1);
+    EXPECT_EQ(language.Table().Language, 1);
     EXPECT_EQ(refreshed, 2);  // both listed tiles
 }
 
 TEST_F(MainMenusTest, NewProjectAsksOnlyWhenDevicesAreListed) {
     TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::No);
-    MainActions::ImageButton_Click(QString(), 7, groups);
+    MainActions::ImageButton_Click(QString(), 7, groups, language.Table());
     ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].Title, LanguageTable::GetString("StrNewProjectlc"));
+    EXPECT_EQ(Boxes()[0].Title, language.Table().Text("StrNewProjectlc"));
     EXPECT_EQ(DeviceTables::DeviceTable[kOffline].Listed, -1);
 
     TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);
-    MainActions::ImageButton_Click(QString(), 7, groups);
+    MainActions::ImageButton_Click(QString(), 7, groups, language.Table());
     EXPECT_EQ(DeviceTables::DeviceTable[kOffline].Listed, 0);
     EXPECT_EQ(sim.FrameLog(), std::vector<std::string>{kRelease});
 
     TestSupport::MessageBoxes().Clear();
-    MainActions::ImageButton_Click(QString(), 7, groups);  // nothing listed: no question
+    MainActions::ImageButton_Click(QString(), 7, groups,
+                                   language.Table());  // nothing listed: no question
     EXPECT_TRUE(Boxes().empty());
 }
 
 TEST_F(MainMenusTest, FullTablesAreReported) {
     for (qint16 d = 1; d < DeviceTables::kSlotCount; ++d) DeviceTables::DeviceTable[d].Listed = -1;
     AddDeviceChoice choice;
-    MainActions::ImageAdd_Click(choice);
+    MainActions::ImageAdd_Click(choice, language.Table());
     ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].Text,
-              LanguageTable::GetString("StrCantaddnewDevicemaxdevicenumberreached"));
+    EXPECT_EQ(Boxes()[0].Text, language.Table().Text("StrCantaddnewDevicemaxdevicenumberreached"));
 
     for (GroupRecord& g : groups.GroupTable) g.InUse = -1;
     int shown = 0;
     MainWindowState::Dialogs.ShowAddGroupDialog = [&shown] { ++shown; };
-    MainActions::ImageButton_Click(QString(), 0, groups);
+    MainActions::ImageButton_Click(QString(), 0, groups, language.Table());
     EXPECT_EQ(shown, 0);
-    EXPECT_EQ(Boxes().back().Title, LanguageTable::GetString("StrAddGroup"));
+    EXPECT_EQ(Boxes().back().Title, language.Table().Text("StrAddGroup"));
 }
 
 TEST_F(MainMenusTest, SearchResultsAreListedOnceByAddress) {
@@ -160,7 +161,7 @@ TEST_F(MainMenusTest, SearchResultsAreListedOnceByAddress) {
     MainWindowState::Dialogs.ShowSearchDialog = [&found] {
         return std::optional<DeviceTables::SearchResults>(found);
     };
-    MainActions::ImgSearchDev_Click();
+    MainActions::ImgSearchDev_Click(language.Table());
     int listed = 0;
     for (const DeviceEntry& e : DeviceTables::DeviceTable) listed += e.Listed == -1;
     EXPECT_EQ(listed, 3);
@@ -168,9 +169,9 @@ TEST_F(MainMenusTest, SearchResultsAreListedOnceByAddress) {
     EXPECT_EQ(DeviceTables::DeviceTable[1].Connected, 0);
     EXPECT_TRUE(Boxes().empty());
 
-    MainActions::ImgSearchDev_Click();  // nothing new this time
+    MainActions::ImgSearchDev_Click(language.Table());  // nothing new this time
     ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].Text, LanguageTable::GetString("StrNonewDevicesfound"));
+    EXPECT_EQ(Boxes()[0].Text, language.Table().Text("StrNonewDevicesfound"));
 }
 
 }  // namespace

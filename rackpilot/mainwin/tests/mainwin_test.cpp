@@ -7,6 +7,7 @@
 #include "platform/twips.h"
 #include "rackpilot/link/installpaths.h"
 #include "rackpilot/link/sharedwindowstate.h"
+#include "rackpilot/link/tests/installedlanguage.h"
 #include "rackpilot/mainwin/tests/mainwinfixture.h"
 #include "tools/ampsim/simulator.h"
 
@@ -96,7 +97,7 @@ TEST_F(MainWindowTest, StartsInTheSavedLanguage) {
     f.write(QByteArray::fromHex("0100"));
     f.close();
     ASSERT_TRUE(Start());
-    EXPECT_EQ(LanguageTable::Language, 1);
+    EXPECT_EQ(main->Language.Table().Language, 1);
     EXPECT_EQ(main->LabelButtonLanguage->text(), QString::fromUtf8("中文"));
 }
 
@@ -141,8 +142,8 @@ TEST_F(ExitTest, NoKeepsEverythingRunning) {
     MessageBoxes().QueueAnswer(MsgResult::No);
     EXPECT_FALSE(main->close());
     ASSERT_EQ(MessageBoxes().Shown().size(), 1u);
-    EXPECT_EQ(MessageBoxes().Shown()[0].Text, LanguageTable::GetString("StrAreyuoSure"));
-    EXPECT_EQ(MessageBoxes().Shown()[0].Title, LanguageTable::GetString("StrEXIT"));
+    EXPECT_EQ(MessageBoxes().Shown()[0].Text, InstalledText("StrAreyuoSure"));
+    EXPECT_EQ(MessageBoxes().Shown()[0].Title, InstalledText("StrEXIT"));
     EXPECT_EQ(MessageBoxes().Shown()[0].Buttons, Platform::MsgButtons::YesNo);
     EXPECT_TRUE(main->isVisible());
     EXPECT_TRUE(ended.empty());
@@ -236,7 +237,7 @@ TEST_F(MainWindowTest, SwitchingLanguageRedrawsTheCaptions) {
     ASSERT_TRUE(Start());
     AddDevice(1, "192.168.0.10");
     EXPECT_EQ(Tile(1)->MuteCaption->text(), "MUTE");
-    LanguageTable::Language = 1;
+    main->Language.SetLanguage(1);
     main->ApplyLanguage();
     EXPECT_EQ(main->LabelButtonLanguage->text(), QString::fromUtf8("中文"));
     EXPECT_EQ(Tile(1)->MuteCaption->text(), QString::fromUtf8("静音"));

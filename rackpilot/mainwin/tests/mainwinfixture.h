@@ -56,7 +56,6 @@ protected:
         DeviceSlots::ForgetReadBackup();
         DeviceTables::ResetState();
         Grouping::ResetState();
-        LanguageTable::ResetState();
         ResetSharedState();
         MainWindowState::ResetState();
     }

@@ -29,7 +29,7 @@ class ProbeTest : public DiscoveryTest {
 protected:
     void SetUp() override {
         DiscoveryTest::SetUp();
-        handler = std::make_unique<UdpAnnounce>(lists, AnnounceServices{});
+        handler = std::make_unique<UdpAnnounce>(lists, language.Table(), AnnounceServices{});
         handler->SetClock([this] { return nowMs; });
     }
     void Announce(const QString& host) { AnnounceAs(host, sim.GetIdentity()); }

@@ -77,7 +77,7 @@ TEST(IpOctetFilterTest, HoldsEachBoxToItsLimits) {
 
 TEST_F(SearchTest, LoadShowsTheKeptRangeAndResetsTheResults) {
     range = {127, 0, 0, 200, 127, 0, 0, 150};  // shown as stored
-    SearchDialog f(range, nullptr, kLan);
+    SearchDialog f(range, language.Table(), nullptr, kLan);
     EXPECT_EQ(Boxes(f), QStringList({"127", "0", "0", "200", "127", "0", "0", "150"}));
     EXPECT_EQ(f.Results()[5].Listed, 0);
     EXPECT_EQ(f.Results()[5].Link, 255);
@@ -117,7 +117,7 @@ TEST_F(SearchTest, RangeBoxesCrossCheck) {
          {"192", "168", "0", "10", "192", "168", "0", ""},
          {"192", "168", "0", "99", "192", "168", "0", ""}},
     };
-    SearchDialog f(range, nullptr, kLan);
+    SearchDialog f(range, language.Table(), nullptr, kLan);
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
         for (int i = 0; i < 8; ++i) Box(f, i)->setText(c.before[i]);
@@ -157,7 +157,7 @@ TEST_F(SearchTest, FindsTheAmplifiersInTheRangeAndSkipsFlaggedOnes) {
     ASSERT_NE(port, 0);
     qputenv("RACKPILOT_DEVICE_PORT", QByteArray::number(port));
 
-    SearchDialog f(range, nullptr, kLan);
+    SearchDialog f(range, language.Table(), nullptr, kLan);
     QSignalSpy finished(&f, &QDialog::finished);
     SetRange(f, {"127", "0", "0", "1"}, "5");
     Button(f, 0)->click();
@@ -204,7 +204,7 @@ TEST_F(SearchTest, NoAnswerTimesOutAndGivesTheControlsBack) {
     probe.Stop();
     qputenv("RACKPILOT_DEVICE_PORT", QByteArray::number(port));
 
-    SearchDialog f(range, nullptr, kLan);
+    SearchDialog f(range, language.Table(), nullptr, kLan);
     f.SetSearchTimeoutMs(50);
     QSignalSpy finished(&f, &QDialog::finished);
     SetRange(f, {"127", "0", "0", "1"}, "3");
@@ -235,7 +235,7 @@ TEST_F(SearchTest, NoAnswerTimesOutAndGivesTheControlsBack) {
 }
 
 TEST_F(SearchTest, AnEmptyScanAnswerClosesWithoutResults) {
-    SearchDialog f(range, nullptr, kLan);
+    SearchDialog f(range, language.Table(), nullptr, kLan);
     QSignalSpy finished(&f, &QDialog::finished);
     f.ScanLink_ScanResponse({QString()});
     EXPECT_EQ(finished.count(), 1);
@@ -243,14 +243,14 @@ TEST_F(SearchTest, AnEmptyScanAnswerClosesWithoutResults) {
 }
 
 TEST_F(SearchTest, WrongFirstAddressIsRefusedAndNothingStored) {
-    SearchDialog f(range, nullptr, kLan);
+    SearchDialog f(range, language.Table(), nullptr, kLan);
     QSignalSpy finished(&f, &QDialog::finished);
     SetRange(f, {"10", "0", "x", "1"}, "9");
     Button(f, 0)->click();
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     const auto& box = TestSupport::MessageBoxes().Shown()[0];
-    EXPECT_EQ(box.Text, LanguageTable::GetString("StrWrongIP"));
-    EXPECT_EQ(box.Title, LanguageTable::GetString("StrSearch"));
+    EXPECT_EQ(box.Text, InstalledText("StrWrongIP"));
+    EXPECT_EQ(box.Title, InstalledText("StrSearch"));
     EXPECT_EQ(box.Icon, Platform::MsgIcon::Exclamation);
     EXPECT_EQ(range, SearchDialog::kDefaultRange);
     EXPECT_TRUE(f.findChild<QLabel*>("StatusLabel")->isHidden());
@@ -259,7 +259,7 @@ TEST_F(SearchTest, WrongFirstAddressIsRefusedAndNothingStored) {
 }
 
 TEST_F(SearchTest, WithoutNetworkTcpIpCannotBeTickedAndOkClosesAtOnce) {
-    SearchDialog f(range, nullptr, QStringList{"127.0.0.1"});
+    SearchDialog f(range, language.Table(), nullptr, QStringList{"127.0.0.1"});
     QSignalSpy finished(&f, &QDialog::finished);
     EXPECT_FALSE(Check(f, 1)->isChecked());
     EXPECT_TRUE(f.findChild<QFrame*>("FrameIp")->isHidden());
@@ -267,8 +267,7 @@ TEST_F(SearchTest, WithoutNetworkTcpIpCannotBeTickedAndOkClosesAtOnce) {
     f.LinkCheck_Click(1);
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Title, "TCP/IP");
-    EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
-              LanguageTable::GetString("StrWLANorLANnotfound"));
+    EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, InstalledText("StrWLANorLANnotfound"));
     EXPECT_FALSE(Check(f, 1)->isChecked());
     EXPECT_TRUE(f.findChild<QFrame*>("FrameIp")->isHidden());
 

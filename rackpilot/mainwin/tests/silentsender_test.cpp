@@ -55,7 +55,7 @@ TEST_F(SilentSenderTest, IsProbedOnceAndNeverFreezesTheWindowOrHidesARealDevice)
     main = NewMain();
     announce.AeqConnected = [this] { return main->Tool.AeqConnected == -1; };
     const DiscoveryControl control =
-        MakeDiscovery(*main, main->Shared(), main->Discovery, announce);
+        MakeDiscovery(*main, main->Shared(), main->Discovery, main->Language.Table(), announce);
     MainWindowState::Services.CreateDiscovery = control.Create;
     MainWindowState::Services.StartDiscovery = control.Start;
     MainWindowState::Services.StopDiscovery = control.Stop;

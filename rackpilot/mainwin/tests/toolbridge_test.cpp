@@ -63,7 +63,7 @@ protected:
         curves.ClearPeqCurveCache(kSlot);
         DeviceSlots::SelChannel[kSlot] = kChannel;
         slotState.EditChannel[kSlot] = 9;
-        views.texts = BuildLanguageTexts();
+        views.texts = BuildLanguageTexts(InstalledLanguageTable());
         views.slotState = &slotState;
         BlockCommands::ResetState();
         BlockCommands::Views = &views;  // the edit window the tool was started from
@@ -118,7 +118,7 @@ protected:
     InstallPaths::Folders folders;  // the program's; the hand-over tests name theirs
     ToolSession session;            // the main window's, which the bridge keeps in step
     DeviceSlots::SlotState slotState;  // the main window's: the channel each slot chose and shows
-    ToolBridge bridge{server, session, folders, curves, slotState};
+    ToolBridge bridge{server, session, folders, curves, slotState, views.texts.Table};
     const BridgeToken token = NewBridgeToken();
 };
 
@@ -602,9 +602,7 @@ TEST_F(HandOverTest, FileParsesBackFieldByFieldWithoutPasswords) {
     for (int i = 0; i < 2048; ++i) Image()[i] = quint8(i * 13 + 5);
     DeviceTables::DeviceTable[kSlot].Name = QStringLiteral("AMP 3");
     DeviceTables::ProgramLists[kSlot].ProgramNames[4] = QStringLiteral("SHOW");
-    LanguageTable::Language = 1;
-    ASSERT_TRUE(Handover::WriteBinIni(session, folders.HandOverPath, kSlot, kChannel));
-    LanguageTable::Language = 0;
+    ASSERT_TRUE(Handover::WriteBinIni(session, folders.HandOverPath, kSlot, kChannel, 1));
 
     QFile f(folders.HandOverPath);
     EXPECT_EQ(f.permissions() & 0x7777, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
@@ -654,7 +652,7 @@ TEST_F(HandOverTest, FileParsesBackFieldByFieldWithoutPasswords) {
 
 TEST_F(HandOverTest, ToolGetsSlotAndPortAsArgumentsAndTheTokenInItsEnvironment) {
     ASSERT_TRUE(QFile::copy(QStringLiteral(TOOLSTUB_PATH), folders.ToolExePath));
-    ASSERT_TRUE(Handover::LaunchTool(session, folders, kSlot, kChannel));
+    ASSERT_TRUE(Handover::LaunchTool(session, folders, kSlot, kChannel, 0));
     EXPECT_TRUE(QFile::exists(folders.HandOverPath));
     QFile out(dir.path() + "/Bin/launch.txt");
     ASSERT_TRUE(QTest::qWaitFor([&] { return out.exists(); }, 10000));

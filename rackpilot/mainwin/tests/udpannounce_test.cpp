@@ -8,8 +8,8 @@
 #include <numeric>
 
 #include "platform/udpdiscovery.h"
-#include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/starttables.h"
+#include "rackpilot/link/tests/installedlanguage.h"
 #include "rackpilot/mainwin/announcepacket.h"
 #include "rackpilot/mainwin/tests/announcefixture.h"
 
@@ -35,10 +35,9 @@ AmpSim::Identity Id(quint8 modelByte, const std::string& name = "STAGE AMP") {
 
 const QString kSimId = "001A2B3C4D5E";  // the simulator's default unique id
 
-QString Title() { return "LAN " + LanguageTable::GetString("StrDeviceDiscovery"); }
+QString Title() { return "LAN " + InstalledText("StrDeviceDiscovery"); }
 QString Identity(const QString& name, const QString& host, const QString& end) {
-    return LanguageTable::GetString("StrFoundlc") + " " + name + "@" + host + " (UDID:" + kSimId +
-           end;
+    return InstalledText("StrFoundlc") + " " + name + "@" + host + " (UDID:" + kSimId + end;
 }
 
 TEST(AnnouncePacketTest, AcceptsOnlyTheExactLengthMarkerAndChecksum) {
@@ -106,7 +105,7 @@ protected:
         s.ShowConnectDialog = [this](qint16 slot) { log << QString("connect %1").arg(slot); };
         s.InitNewDevice = [this](qint16 slot) { log << QString("init %1").arg(slot); };
         s.AeqConnected = [this] { return aeqConnected; };
-        handler = std::make_unique<UdpAnnounce>(lists, s);
+        handler = std::make_unique<UdpAnnounce>(lists, language.Table(), s);
         handler->SetClock([this] { return nowMs; });
     }
     // One announcement, dealt with to its end (the probe's result included).
@@ -187,7 +186,7 @@ TEST_F(AnnounceTest, NewDeviceFromADatagramIsProbedListedAndAskedOnce) {
     EXPECT_EQ(DeviceSlots::GetDeviceName(1), "STAGE AMP");
     ASSERT_EQ(Boxes().Shown().size(), 1u);
     EXPECT_EQ(Boxes().Shown()[0].Text, Identity("STAGE AMP", "127.0.0.1", ").") + "\r\n" +
-                                           LanguageTable::GetString("StrDoyouwanttoconnect"));
+                                           InstalledText("StrDoyouwanttoconnect"));
     EXPECT_EQ(Boxes().Shown()[0].Title, Title());
     EXPECT_EQ(Boxes().Shown()[0].Buttons, Platform::MsgButtons::YesNo);
     EXPECT_EQ(log, QStringList{"init 1"});
@@ -250,8 +249,8 @@ TEST_F(AnnounceTest, UnreachableDeviceIsToldOnceThenAddedWithModelZero) {
     ASSERT_EQ(Boxes().Shown().size(), 2u);
     const auto& m1 = Boxes().Shown()[0];
     EXPECT_EQ(m1.Text, Identity("FAR AMP", "10.1.2.3", ").") + "\r\n" +
-                           LanguageTable::GetString("StrThedeviceisUNREACHABLE") + "\r\n" +
-                           LanguageTable::GetString("StrPleasecheckyournetworksettings") + ".");
+                           InstalledText("StrThedeviceisUNREACHABLE") + "\r\n" +
+                           InstalledText("StrPleasecheckyournetworksettings") + ".");
     EXPECT_EQ(m1.Icon, Platform::MsgIcon::Information);
     EXPECT_EQ(m1.Buttons, Platform::MsgButtons::Ok);
     EXPECT_EQ(Slot(1).ModelCode, 0);
@@ -296,7 +295,7 @@ TEST_F(AnnounceTest, ListedDeviceNotDealtWithIsAskedToContinue) {
         Announce();
         ASSERT_EQ(Boxes().Shown().size(), 1u);
         EXPECT_EQ(Boxes().Shown()[0].Text, Identity("ANNOUNCED", "127.0.0.1", "),") + "\r\n" +
-                                               LanguageTable::GetString("Strdoyouwanttocontinue"));
+                                               InstalledText("Strdoyouwanttocontinue"));
         const DeviceEntry& e = Slot(4);
         EXPECT_EQ(e.Address, "127.0.0.1");
         EXPECT_EQ(e.ModelCode, 5);
@@ -335,8 +334,7 @@ TEST_F(AnnounceTest, HandAddedEntryAtTheAddressIsTakenOverWithItsTile) {
     Boxes().QueueAnswer(MsgResult::No);
     Announce();
     ASSERT_EQ(Boxes().Shown().size(), 1u);
-    EXPECT_TRUE(
-        Boxes().Shown()[0].Text.endsWith(LanguageTable::GetString("StrDoyouwanttoconnect")));
+    EXPECT_TRUE(Boxes().Shown()[0].Text.endsWith(InstalledText("StrDoyouwanttoconnect")));
     const DeviceEntry& e = Slot(2);
     EXPECT_EQ(e.UniqueId, kSimId);
     EXPECT_EQ(e.Name.trimmed(), "TAKEN");
@@ -357,9 +355,9 @@ TEST_F(AnnounceTest, OtherModelAtTheAddressNoIgnoresTheDeviceForTheRun) {
     const QString oldModel = QString::fromLatin1(DeviceTables::ModelNames[3].data());
     EXPECT_EQ(Boxes().Shown()[0].Text,
               Identity("NEWCOMER", "127.0.0.1", ").") + "\r\n" +
-                  LanguageTable::GetString("StrthesameIPisalreadyusedby") + " " + oldModel +
-                  "\r\n" + LanguageTable::GetString("StrDoyouwanttoremovethe") + " " + oldModel +
-                  " " + LanguageTable::GetString("Strandinsertthe") + " NEWCOMER");
+                  InstalledText("StrthesameIPisalreadyusedby") + " " + oldModel + "\r\n" +
+                  InstalledText("StrDoyouwanttoremovethe") + " " + oldModel + " " +
+                  InstalledText("Strandinsertthe") + " NEWCOMER");
     EXPECT_TRUE(InList(lists.LanUdidList, kSimId));
     EXPECT_TRUE(InList(lists.RemovedUdidList, kSimId));
     Announce();
@@ -380,7 +378,7 @@ TEST_F(AnnounceTest, FullTableIgnoresNewDevicesButAReplacedOneGetsTheFreedSlot) 
     Announce();
     ASSERT_EQ(Boxes().Shown().size(), 2u);
     EXPECT_EQ(Boxes().Shown()[1].Text, "REPLACER@127.0.0.1 (UDID:" + kSimId + ").\r\n" +
-                                           LanguageTable::GetString("StrDoyouwanttoconnect"));
+                                           InstalledText("StrDoyouwanttoconnect"));
     EXPECT_EQ(Slot(7).UniqueId, kSimId);
     EXPECT_EQ(Slot(7).ModelCode, 1);
     EXPECT_EQ(log.last(), "connect 7");

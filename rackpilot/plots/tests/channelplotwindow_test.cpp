@@ -11,6 +11,7 @@
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/languagetexts.h"
+#include "rackpilot/link/tests/installedlanguage.h"
 #include "rackpilot/plots/plotdocking.h"
 
 namespace {
@@ -83,7 +84,8 @@ protected:
     PlotDocking::ChannelPlotState state;  // the edit window's plot dock holds it in the program
     DialogChoices choices;                // the edit window holds them in the program
     InstallPaths::Folders folders;        // the program's; the IR import is not opened here
-    LanguageTexts texts = BuildLanguageTexts();  // the main window's in the program
+    LanguageTexts texts =
+        BuildLanguageTexts(InstalledLanguageTable());  // the main window's in the program
     DeviceSlots::SlotState slotState;            // the main window holds it in the program
     QPointer<ChannelPlotWindow> plot;
     std::vector<HandOver> bands, qs;

@@ -12,6 +12,7 @@
 #include "rackpilot/dspmath/plotcurves.h"
 #include "rackpilot/link/languagetexts.h"
 #include "rackpilot/link/sharedwindowstate.h"
+#include "rackpilot/link/tests/installedlanguage.h"
 #include "rackpilot/mainwin/dialogstate.h"
 
 namespace {
@@ -37,7 +38,8 @@ protected:
         return out;
     }
     float yMin = -30, yMax = 30;
-    LanguageTexts texts = BuildLanguageTexts();  // the window's texts in the program
+    LanguageTexts texts =
+        BuildLanguageTexts(InstalledLanguageTable());  // the window's texts in the program
     ResponsePlot plot{yMin, yMax, texts};
     std::vector<ResponsePlot::TraceSource> traces;
     int afterShift = 0;

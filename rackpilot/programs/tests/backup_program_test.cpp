@@ -9,6 +9,7 @@
 #include "platform/blockcodec.h"
 #include "rackpilot/app/tests/programfixture.h"
 #include "rackpilot/link/blockpack.h"
+#include "rackpilot/link/tests/installedlanguage.h"
 #include "rackpilot/mainwin/dialogstate.h"
 #include "rackpilot/programs/backupdialog.h"
 #include "rackpilot/programs/restoredialog.h"
@@ -17,7 +18,7 @@ namespace {
 namespace PF = DeviceTables::ProgramField;
 using ProgramTesting::Hex;
 
-QString S(const char* key) { return LanguageTable::GetString(QLatin1String(key)); }
+QString S(const char* key) { return InstalledText(QLatin1String(key)); }
 
 struct ReadEntry {
     quint8 Flag = 0;

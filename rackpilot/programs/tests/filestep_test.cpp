@@ -13,7 +13,7 @@ using Programs::RunFileStep;
 
 class FileStepTest : public testing::Test {
 protected:
-    void TearDown() override { LanguageTable::Language = 0; }
+    LanguageTable::Table table;  // the language the refusals are told in
     const QString userFolder = QStringLiteral("/home/u/rack");
     Platform::RecordingFileDialog& dialogs = TestSupport::FileDialogs();
     Platform::RecordingMessageBox& boxes = TestSupport::MessageBoxes();
@@ -22,9 +22,9 @@ protected:
 TEST_F(FileStepTest, TheDialogGetsTheFilterTheFirstEntryAndTheFolder) {
     const FileStepRequest fir{false, QStringLiteral("FIR (*.Txt)|*.txt|FIR (*.Csv)|*.csv"), 2,
                               QStringLiteral("FIR")};
-    EXPECT_FALSE(RunFileStep(userFolder, fir));  // nothing queued: the user cancelled
+    EXPECT_FALSE(RunFileStep(userFolder, fir, table));  // nothing queued: the user cancelled
     const FileStepRequest fw{true, QStringLiteral("Fw Update(*.Sfu)|*.sfu"), 0, QString()};
-    EXPECT_FALSE(RunFileStep(userFolder, fw));
+    EXPECT_FALSE(RunFileStep(userFolder, fw, table));
     ASSERT_EQ(dialogs.Asked().size(), 2u);
     const auto& a = dialogs.Asked()[0];
     EXPECT_EQ(a.Kind, Platform::FileDialogRequest::Mode::Open);
@@ -59,11 +59,12 @@ TEST_F(FileStepTest, ChosenTitlesAreCutAndChecked) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.path);
         boxes.Clear();
-        LanguageTable::Language = qint16(c.language);
+        table.Language = qint16(c.language);
         dialogs.QueueAnswer(QString::fromUtf8(c.path));
         const auto chosen = RunFileStep(
             userFolder,
-            {c.save, QStringLiteral("file program (*.Mlc)|*.mlc"), 0, QStringLiteral("Preset")});
+            {c.save, QStringLiteral("file program (*.Mlc)|*.mlc"), 0, QStringLiteral("Preset")},
+            table);
         if (c.name) {
             ASSERT_TRUE(chosen);
             EXPECT_EQ(chosen->Name, QString::fromUtf8(c.name));

@@ -11,9 +11,9 @@
 
 #include "platform/testsupport/testdialogs.h"
 #include "rackpilot/link/devicetables.h"
-#include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/languagetexts.h"
 #include "rackpilot/link/lockrules.h"
+#include "rackpilot/link/tests/installedlanguage.h"
 #include "rackpilot/programs/programpassworddialog.h"
 
 namespace {
@@ -24,15 +24,11 @@ using Programs::LockPanel;
 constexpr qint16 kSlot = 2;
 const QByteArray kAdmin = "123456";
 
-QString S(const char* key) { return LanguageTable::GetString(QLatin1String(key)); }
+QString S(const char* key) { return InstalledText(QLatin1String(key)); }
 
 class LockPanelTest : public testing::Test {
 protected:
-    void SetUp() override {
-        LanguageTable::Language = 0;
-        LanguageTable::LoadLanguageFile(QStringLiteral(RACKPILOT_DATA_DIR));
-        texts = BuildLanguageTexts();
-    }
+    void SetUp() override { texts = BuildLanguageTexts(InstalledLanguageTable()); }
     void TearDown() override { DeviceTables::ResetState(); }
     // The slot's program password and lock word, the device's lock word, the admin state and
     // the password typed earlier.
@@ -133,7 +129,7 @@ TEST_F(LockPanelTest, StatesEntriesAndExportOutcome) {
         c.act(panel);
         EXPECT_EQ(panel.PanelMode, c.mode);
         EXPECT_EQ(panel.LockChecks[0]->isEnabled(), c.boxesEnabled);
-        const auto outcome = Programs::ExportOutcome(kSlot, panel.Inputs());
+        const auto outcome = Programs::ExportOutcome(kSlot, panel.Inputs(), texts.Table);
         if (c.message) {
             ASSERT_FALSE(boxes.Shown().empty());
             EXPECT_TRUE(boxes.Shown()[0].Text.startsWith(S(c.message)));
@@ -183,7 +179,7 @@ TEST_F(LockPanelTest, StoreWritesByState) {
         panel.show();
         panel.SetUp(kSlot);
         c.act(panel);
-        const auto w = Programs::StoreLockWriteFor(kSlot, panel.Inputs());
+        const auto w = Programs::StoreLockWriteFor(kSlot, panel.Inputs(), texts.Table);
         ASSERT_TRUE(w);
         EXPECT_EQ(w->Address, c.address);
         EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(w->Bytes.data()), w->Length), c.bytes);
@@ -192,7 +188,7 @@ TEST_F(LockPanelTest, StoreWritesByState) {
 
 TEST_F(LockPanelTest, ProgramPasswordDialogNeedsExactlySixAndHoldsLongerAfterEachMiss) {
     Seed("secret", 0x0001, 0, 1, "");
-    ProgramPasswordDialog dialog(kSlot);
+    ProgramPasswordDialog dialog(kSlot, texts.Table);
     dialog.show();
     Type(dialog.PasswordBox, "secrets");  // seven: refused, the text stays
     ASSERT_EQ(boxes.Shown().size(), 1u);

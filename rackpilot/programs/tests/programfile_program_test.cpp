@@ -5,6 +5,7 @@
 
 #include "rackpilot/app/tests/programfixture.h"
 #include "rackpilot/link/blockpack.h"
+#include "rackpilot/link/tests/installedlanguage.h"
 #include "rackpilot/mainwin/dialogstate.h"
 #include "rackpilot/programs/programfile.h"
 
@@ -13,7 +14,7 @@ namespace PF = DeviceTables::ProgramField;
 namespace SF = DeviceTables::SettingsField;
 using ProgramTesting::Hex;
 
-QString S(const char* key) { return LanguageTable::GetString(QLatin1String(key)); }
+QString S(const char* key) { return InstalledText(QLatin1String(key)); }
 
 class ProgramFileProgramTest : public ProgramTest {
 protected:

@@ -10,6 +10,7 @@
 #include "platform/testsupport/testdialogs.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/projectslot.h"
+#include "rackpilot/link/tests/installedlanguage.h"
 
 namespace {
 namespace PF = DeviceTables::ProgramField;
@@ -97,6 +98,7 @@ TEST(RecallKeepValues, EachBitKeepsItsBytes) {
 
 class ProgramFileSaveTest : public testing::Test {
 protected:
+    const LanguageTable::Table table = InstalledLanguageTable();  // the refusals' language
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         DeviceTables::DeviceTable[kSlot].ModelCode = 4;
@@ -134,7 +136,7 @@ TEST_F(ProgramFileSaveTest, FileCarriesTheTitleAsNameNoDevicePasswordsAndTheExpo
     // Not confirmed: the program's own password and locks.
     DeviceTables::ProgramLists[kSlot].AdminState = 1;
     TestSupport::FileDialogs().QueueAnswer(path);
-    ASSERT_TRUE(BlockCommands::SaveProgramFile(dir.path(), kSlot, std::nullopt));
+    ASSERT_TRUE(BlockCommands::SaveProgramFile(dir.path(), kSlot, std::nullopt, table));
     auto block = SavedBlock(path);
     ASSERT_EQ(block.size(), 8192u);
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(block.data() + 192), 16),
@@ -154,25 +156,26 @@ TEST_F(ProgramFileSaveTest, FileCarriesTheTitleAsNameNoDevicePasswordsAndTheExpo
     // Confirmed by an administrator: the export choice replaces them.
     const MainWindowState::ExportChoice choice{{'p', 'q', 'r', 's', 't', 'u'}, {0x80, 0x01}};
     TestSupport::FileDialogs().QueueAnswer(path);
-    ASSERT_TRUE(BlockCommands::SaveProgramFile(dir.path(), kSlot, choice));
+    ASSERT_TRUE(BlockCommands::SaveProgramFile(dir.path(), kSlot, choice, table));
     block = SavedBlock(path);
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(block.data() + 1232), 8), "pqrstu\x80\x01");
     // The same choice without an administrator logged in is not used.
     DeviceTables::ProgramLists[kSlot].AdminState = 0;
     TestSupport::FileDialogs().QueueAnswer(path);
-    ASSERT_TRUE(BlockCommands::SaveProgramFile(dir.path(), kSlot, choice));
+    ASSERT_TRUE(BlockCommands::SaveProgramFile(dir.path(), kSlot, choice, table));
     EXPECT_EQ(SavedBlock(path)[1238], 0x12);
     EXPECT_EQ(DeviceTables::ProgramImages[kSlot], image);  // a save changes nothing of the slot
 }
 
 TEST_F(ProgramFileSaveTest, CancelRefusalAndAFailedWriteLeaveNoFile) {
-    EXPECT_FALSE(BlockCommands::SaveProgramFile(dir.path(), kSlot, std::nullopt));  // cancelled
+    EXPECT_FALSE(
+        BlockCommands::SaveProgramFile(dir.path(), kSlot, std::nullopt, table));  // cancelled
     TestSupport::FileDialogs().QueueAnswer(dir.filePath("Pr\u00fcf.mlc"));
-    EXPECT_FALSE(BlockCommands::SaveProgramFile(dir.path(), kSlot, std::nullopt));
+    EXPECT_FALSE(BlockCommands::SaveProgramFile(dir.path(), kSlot, std::nullopt, table));
     EXPECT_FALSE(QFile::exists(dir.filePath("Pr\u00fcf.mlc")));
     TestSupport::MessageBoxes().Clear();
     TestSupport::FileDialogs().QueueAnswer(dir.filePath("missing/Front.mlc"));
-    EXPECT_FALSE(BlockCommands::SaveProgramFile(dir.path(), kSlot, std::nullopt));
+    EXPECT_FALSE(BlockCommands::SaveProgramFile(dir.path(), kSlot, std::nullopt, table));
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);  // the failed write is reported
 }
 

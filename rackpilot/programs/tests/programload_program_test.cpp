@@ -13,6 +13,7 @@
 #include "rackpilot/app/tests/editprogramfixture.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/projectslot.h"
+#include "rackpilot/link/tests/installedlanguage.h"
 #include "rackpilot/mainwin/connectdialog.h"
 #include "rackpilot/programs/programfile.h"
 
@@ -20,7 +21,7 @@ namespace {
 namespace PF = DeviceTables::ProgramField;
 using ProgramTesting::Hex;
 
-QString S(const char* key) { return LanguageTable::GetString(QLatin1String(key)); }
+QString S(const char* key) { return InstalledText(QLatin1String(key)); }
 
 constexpr int kPiece = 192;  // the program block goes out in six pieces of this size
 constexpr int kBlock = 6 * kPiece;
@@ -124,7 +125,7 @@ TEST_P(LostLoadReplyTest, TheWindowShowsTheMixAndOneAnswerFinishesUndoesOrKeepsI
     sim.SetFault(AmpSim::Fault::None);
 
     // The question names the amplifier and the file, and comes once.
-    const QString asked = DeviceSlots::DeviceLine(kSlot) +
+    const QString asked = DeviceSlots::DeviceLine(kSlot, InstalledLanguageTable()) +
                           S("StrProgramFilePartlyLoaded").arg(QStringLiteral("Front.mlc"));
     int questions = 0;
     for (const QString& t : boxes->Texts)
@@ -194,8 +195,9 @@ TEST_P(LoadWaitingForTheAmplifierTest, OnceItAnswersAgainTheUserFinishesOrUndoes
         LoadThroughToolbar(boxes);
         ASSERT_EQ(DeviceTables::DeviceTable[kSlot].Connected, 0);
     }
-    const QString waits = DeviceSlots::DeviceLine(kSlot) + S("StrProgramFileNotLoaded") +
-                          QStringLiteral("\r\n") + S("StrProgramFileReadWhenAnswering");
+    const QString waits = DeviceSlots::DeviceLine(kSlot, InstalledLanguageTable()) +
+                          S("StrProgramFileNotLoaded") + QStringLiteral("\r\n") +
+                          S("StrProgramFileReadWhenAnswering");
     EXPECT_TRUE(boxes->Texts.contains(waits)) << boxes->Texts.join(" | ").toStdString();
     EXPECT_FALSE(boxes->Texts.join(" | ").contains(boxes->Question));
 
@@ -204,7 +206,7 @@ TEST_P(LoadWaitingForTheAmplifierTest, OnceItAnswersAgainTheUserFinishesOrUndoes
         QTest::qWaitFor([&] { return boxes->Texts.join(" | ").contains(boxes->Question); }, 10000))
         << boxes->Texts.join(" | ").toStdString();
     EXPECT_EQ(titleAsked, QStringLiteral("Front.mlc (%1)").arg(S("StrPartlyLoaded")));
-    const QString asked = DeviceSlots::DeviceLine(kSlot) +
+    const QString asked = DeviceSlots::DeviceLine(kSlot, InstalledLanguageTable()) +
                           S("StrProgramFilePartlyLoaded").arg(QStringLiteral("Front.mlc"));
     EXPECT_TRUE(boxes->Texts.last().startsWith(asked)) << boxes->Texts.last().toStdString();
     ASSERT_TRUE(QTest::qWaitFor(

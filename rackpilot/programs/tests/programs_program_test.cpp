@@ -19,6 +19,7 @@
 #include "rackpilot/link/blockpack.h"
 #include "rackpilot/link/factorydefaults.h"
 #include "rackpilot/link/lockrules.h"
+#include "rackpilot/link/tests/installedlanguage.h"
 #include "rackpilot/mainwin/dialogstate.h"
 #include "rackpilot/programs/exportprogramdialog.h"
 #include "rackpilot/programs/lockpanel.h"
@@ -31,7 +32,7 @@ namespace PF = DeviceTables::ProgramField;
 namespace SF = DeviceTables::SettingsField;
 using ProgramTesting::Hex;
 
-QString S(const char* key) { return LanguageTable::GetString(QLatin1String(key)); }
+QString S(const char* key) { return InstalledText(QLatin1String(key)); }
 
 class ProgramsProgramTest : public ProgramTest {
 protected:

@@ -8,6 +8,7 @@
 #include "rackpilot/app/tests/programfixture.h"
 #include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/link/blockpack.h"
+#include "rackpilot/link/tests/installedlanguage.h"
 #include "rackpilot/mainwin/dialogstate.h"
 #include "rackpilot/programs/restoredialog.h"
 
@@ -15,7 +16,7 @@ namespace {
 namespace SF = DeviceTables::SettingsField;
 using ProgramTesting::Hex;
 
-QString S(const char* key) { return LanguageTable::GetString(QLatin1String(key)); }
+QString S(const char* key) { return InstalledText(QLatin1String(key)); }
 
 class RestoreProgramTest : public ProgramTest {
 protected:
@@ -242,7 +243,8 @@ TEST_F(RestoreProgramTest, DeviceThatStopsAnsweringHalfWayIsReportedNotCloned) {
     std::vector<QString> texts;
     for (const auto& b : TestSupport::MessageBoxes().Shown()) texts.push_back(b.Text);
     EXPECT_NE(std::find(texts.begin(), texts.end(),
-                        DeviceSlots::DeviceLine(kSecond) + S("StrRestoreFailed")),
+                        DeviceSlots::DeviceLine(kSecond, InstalledLanguageTable()) +
+                            S("StrRestoreFailed")),
               texts.end());
     EXPECT_EQ(std::find(texts.begin(), texts.end(), S("StrDeviceCloned")), texts.end());
 }
@@ -361,7 +363,8 @@ TEST_F(RestoreProgramTest, AmplifierLostPartWayStopsTheRunAndSaysSo) {
         std::vector<QString> texts;
         for (const auto& b : TestSupport::MessageBoxes().Shown()) texts.push_back(b.Text);
         ASSERT_FALSE(texts.empty());
-        EXPECT_EQ(texts.back(), DeviceSlots::DeviceLine(kSecond) + S("StrRestoreFailed"));
+        EXPECT_EQ(texts.back(), DeviceSlots::DeviceLine(kSecond, InstalledLanguageTable()) +
+                                    S("StrRestoreFailed"));
         const auto settings = DeviceTables::PackSettings(DeviceTables::DeviceSettings[kSecond]);
         EXPECT_EQ(std::vector<quint8>(settings.begin(), settings.begin() + 192),
                   second.Memory(0, 192));

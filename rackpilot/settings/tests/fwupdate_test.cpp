@@ -5,11 +5,12 @@
 #include <QLabel>
 #include <QTemporaryDir>
 
-#include "rackpilot/settings/tests/fakefirmwareloader.h"
 #include "platform/testsupport/testdialogs.h"
+#include "rackpilot/link/tests/installedlanguage.h"
 #include "rackpilot/link/tests/simdevicefixture.h"
 #include "rackpilot/settings/fwupdatedemo.h"
 #include "rackpilot/settings/settingsparts.h"
+#include "rackpilot/settings/tests/fakefirmwareloader.h"
 
 namespace {
 class FwUpdateTest : public SimDeviceTest {
@@ -17,7 +18,7 @@ protected:
     static constexpr qint16 kSlot = 1;
     void SetUp() override {
         SimDeviceTest::SetUp();
-        LoadInstalledLanguageTable();
+        language.Texts = BuildLanguageTexts(InstalledLanguageTable());
         ListLan(kSlot, 0);
         ASSERT_TRUE(dir.isValid());
         TestSupport::MessageBoxes().Clear();
@@ -34,7 +35,7 @@ protected:
 TEST_F(FwUpdateTest, RefusalsAndTheProgramsLoader) {
     auto fake = std::make_unique<TestSupport::FakeFirmwareLoader>("result:0");
     TestSupport::FakeFirmwareLoader* loader = fake.get();
-    FwUpdateDemo w(kSlot, std::move(fake));
+    FwUpdateDemo w(kSlot, std::move(fake), language.Table());
     const QString empty = File("empty.sfu", {});
     TestSupport::FileDialogs().QueueAnswer(empty);
     w.ImageLoad_Click();
@@ -50,11 +51,12 @@ TEST_F(FwUpdateTest, RefusalsAndTheProgramsLoader) {
     EXPECT_TRUE(loader->Loads.isEmpty());
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
-              LanguageTable::GetString("StrDevicenotfound"));
+              language.Table().Text("StrDevicenotfound"));
 
     ConnectLan(kSlot);
     DeviceTables::DeviceTable[kSlot].ComPort = 4;
-    FwUpdateDemo program(kSlot, std::make_unique<Platform::UnavailableFirmwareLoader>());
+    FwUpdateDemo program(kSlot, std::make_unique<Platform::UnavailableFirmwareLoader>(),
+                         language.Table());
     TestSupport::FileDialogs().QueueAnswer(File("b.sfu", "x"));
     program.ImageLoad_Click();
     TestSupport::MessageBoxes().Clear();
@@ -63,8 +65,8 @@ TEST_F(FwUpdateTest, RefusalsAndTheProgramsLoader) {
     EXPECT_TRUE(sim.Frames().empty());  // no release: the refusal comes before the link
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
-              LanguageTable::GetString("StrFirmwareupdatenotavailable"));
-    EXPECT_EQ(program.StatusLine->text(), LanguageTable::GetString("StrStatus") + ":");
+              language.Table().Text("StrFirmwareupdatenotavailable"));
+    EXPECT_EQ(program.StatusLine->text(), language.Table().Text("StrStatus") + ":");
     EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
     EXPECT_TRUE(DeviceLink::TcpLink.IsConnected(kSlot));
 }

@@ -1,9 +1,11 @@
 // The settings writes against the simulated amplifier: the frames of each step, the device copies
 // changed only by steps that went through, and the one report of a failed step.
-#include "platform/testsupport/testdialogs.h"
-#include "rackpilot/link/tests/simdevicefixture.h"
-#include "rackpilot/link/connectsequence.h"
 #include "rackpilot/settings/settingswrites.h"
+
+#include "platform/testsupport/testdialogs.h"
+#include "rackpilot/link/connectsequence.h"
+#include "rackpilot/link/tests/fakeviews.h"
+#include "rackpilot/link/tests/simdevicefixture.h"
 
 namespace {
 namespace SF = DeviceTables::SettingsField;
@@ -14,7 +16,8 @@ protected:
     static constexpr qint16 kSlot = 1;
     void SetUp() override {
         SimDeviceTest::SetUp();
-        LoadInstalledLanguageTable();
+        DeviceSlots::Views = &views;  // the windows, in the installed table's English
+        language.Texts = BuildLanguageTexts(InstalledLanguageTable());
         ListLan(kSlot, 0);
         ConnectLan(kSlot);
         DeviceTables::DeviceTable[kSlot].EditOpen = -1;  // the link layer would report here too
@@ -30,6 +33,7 @@ protected:
         return TestSupport::MessageBoxes().Shown();
     }
     DeviceTables::SettingsBlock& Copy() { return DeviceTables::DeviceSettings[kSlot]; }
+    FakeViews views;
 };
 
 TEST_F(SettingsWritesTest, LanSettingsGoMaskGatewayAddressAndReachTheCopyTogether) {
@@ -65,8 +69,8 @@ TEST_F(SettingsWritesTest, AFailedStepStopsTheApplyAndIsReportedOnce) {
     EXPECT_EQ(Copy()[SF::kIpAddress], 0);  // nothing of the page reached the copy
     EXPECT_EQ(Copy()[SF::kGateway], 0);
     ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_TRUE(Boxes()[0].Text.contains(LanguageTable::GetString("StrSettingsNotApplied")));
-    EXPECT_EQ(Boxes()[0].Title, LanguageTable::GetString("StrCommunicationproblem"));
+    EXPECT_TRUE(Boxes()[0].Text.contains(language.Table().Text("StrSettingsNotApplied")));
+    EXPECT_EQ(Boxes()[0].Title, language.Table().Text("StrCommunicationproblem"));
     EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
 }
 
@@ -108,7 +112,7 @@ TEST_F(SettingsWritesTest, PasswordsAndLocksNeedTheDevicesAnswer) {
     EXPECT_EQ(Copy()[SF::kAdminPassword], 0);
     EXPECT_EQ(Copy()[SF::kLockedFunctions + 1], 0);
     ASSERT_EQ(Boxes().size(), 2u);
-    EXPECT_EQ(Boxes()[0].Text, LanguageTable::GetString("StrSettingNotConfirmed"));
+    EXPECT_EQ(Boxes()[0].Text, language.Table().Text("StrSettingNotConfirmed"));
     // An ordinary setting is edited off-line as everywhere else.
     EXPECT_TRUE(SettingsWrites::WriteRecallMode(kSlot, 0x04));
     EXPECT_EQ(Copy()[SF::kRecallOptions], 0x04);

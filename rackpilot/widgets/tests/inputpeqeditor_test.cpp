@@ -26,7 +26,8 @@ protected:
         return int(bands.count() + byp.count() + flat.count() + load.count() + save.count());
     }
     LocaleScope english;  // shown numbers use the regional separator
-    InputPeqEditor peq;
+    LanguageTable::Table table;  // the window's, for the file icons' tool tips
+    InputPeqEditor peq{table};
     QSignalSpy bands{&peq, &PeqEditorBase::PEQValueChanged};
     QSignalSpy byp{&peq, &PeqEditorBase::PEQBypValueChanged};
     QSignalSpy flat{&peq, &InputPeqEditor::PEQFlat};
@@ -153,7 +154,7 @@ TEST_F(PeqInpTest, GroupModeShowsColumnsByCountAndIgnoresTakeOver) {
     EXPECT_FALSE(peq.ImageLoadEQ()->isVisible());
     EXPECT_FALSE(peq.ImageSaveEQ()->isVisible());
 
-    InputPeqEditor device;
+    InputPeqEditor device{table};
     device.Initialize(0, 0, 0);
     device.NewSize(3);
     EXPECT_TRUE(device.RowControls(11).Frame->isVisibleTo(&device));

@@ -33,7 +33,8 @@ protected:
                              : spy.takeLast().at(0).value<std::vector<quint8>>();
     }
     LocaleScope english;  // shown numbers use the regional separator
-    OutputPeqEditor peq;
+    LanguageTable::Table table;  // the window's, for the file icons' tool tips
+    OutputPeqEditor peq{table};
     QSignalSpy bands{&peq, &PeqEditorBase::PEQValueChanged};
     QSignalSpy byp{&peq, &PeqEditorBase::PEQBypValueChanged};
     QSignalSpy targetByp{&peq, &OutputPeqEditor::PEQTargetBypValueChanged};

@@ -36,7 +36,8 @@ protected:
         QApplication::sendEvent(thumb, &move);
     }
     LocaleScope english;  // shown numbers use the regional separator
-    InputPeqEditor peq;
+    LanguageTable::Table table;  // the window's, for the file icons' tool tips
+    InputPeqEditor peq{table};
     QSignalSpy bands{&peq, &PeqEditorBase::PEQValueChanged};
 };
 }  // namespace
@@ -155,7 +156,8 @@ TEST_F(InputRowTest, TypedEntriesOnEnter) {
 
 TEST(DecimalCommaRowTest, TypedSeparatorBecomesACommaAndStillReads) {
     LocaleScope english;
-    InputPeqEditor peq;
+    const LanguageTable::Table table;
+    InputPeqEditor peq{table};
     peq.Initialize(1, 0, 0);  // non-zero decimal code: typed "." or "," is stored as ","
     peq.Upload(0, DefaultBands(12));
     peq.show();
@@ -281,7 +283,8 @@ TEST_F(InputRowTest, ControlsShownPerType) {
 }
 
 TEST(OutputRowTest, TargetBandsOfferFiveTypes) {
-    OutputPeqEditor peq;
+    const LanguageTable::Table table;
+    OutputPeqEditor peq{table};
     peq.Initialize(0, 0);
     peq.Upload(1, 0, 0, DefaultBands(22));
     peq.show();
