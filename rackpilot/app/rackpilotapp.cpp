@@ -105,9 +105,9 @@ RackpilotApp::RackpilotApp()
                LanguageTable::GetString(QStringLiteral("StrReplaceFile"));
     });
     FirmwareLoaders = [] { return std::make_unique<Platform::UnavailableFirmwareLoader>(); };
-    m_edit = std::make_unique<EditWindowHost>(m_main->Shared(), m_main->Slots(), m_folders,
-                                              m_locale, m_main->Tool, m_main->Curves,
-                                              m_main->Language.Texts, m_main.get());
+    m_edit = std::make_unique<EditWindowHost>(
+        m_main->Shared(), m_main->Slots(), m_folders, m_locale, m_main->Tool, m_main->Curves,
+        m_channelFiles, m_plotServices, m_main->Language.Texts, m_main.get());
     m_groups = std::make_unique<GroupWindowSet>(
         m_main.get(), m_main->Groups, m_main->Curves, m_main->Language.Texts,
         [this](qint16 device, qint16 channel) { OpenGroupMember(device, channel); },
@@ -129,7 +129,6 @@ RackpilotApp::~RackpilotApp() {
     m_lostReplyWatch.reset();
     FailureNotice::Clear();
     BlockCommands::ForgetUnfinishedLoads();
-    if (Grouping::Views == m_groups.get()) Grouping::Views = nullptr;
     Grouping::GroupServices = {};
     m_groups.reset();
     m_testWindow.reset();
@@ -143,8 +142,8 @@ RackpilotApp::~RackpilotApp() {
     BlockCommands::Services = {};
     PlotCurves::Services = {};
     Grouping::GroupServices = {};
-    PlotDocking::Services = {};
-    BlockCommands::ChannelFiles = {};
+    m_plotServices = {};
+    m_channelFiles = {};
     Platform::SetReplaceQuestion(nullptr);
     DeviceSlots::CurveStore = {};
     if (AutoUpdates::Views == m_editLiveViews.get()) AutoUpdates::Views = nullptr;
@@ -304,7 +303,7 @@ void RackpilotApp::WirePrograms() {
     };
     // Channel presets and PEQ/target files of the edit window's channel; its buttons hold the
     // link busy around them.
-    auto& f = BlockCommands::ChannelFiles;
+    auto& f = m_channelFiles;
     f.SaveChannelPreset = [this](qint16 dev, qint16 ch) {
         return ChannelPresets::SaveChannelPreset(m_folders.AppPath, dev, ch);
     };
@@ -362,7 +361,7 @@ void RackpilotApp::WireEditWindow() {
     };
 
     // The channel response window lives as long as the edit window; it is created on first use.
-    auto& x = PlotDocking::Services;
+    auto& x = m_plotServices;
     x.FrameParPlot = [&host]() -> QWidget* {
         return host.IsOpen() ? host.Window().FrameParPlot : nullptr;
     };
@@ -501,7 +500,6 @@ void RackpilotApp::WireGroups() {
     GroupWindowSet& groups = *m_groups;
     Grouping::GroupState& groupState = m_main->Groups;
     PlotCurves::CurveStore& curves = m_main->Curves;
-    Grouping::Views = &groups;
     auto& gs = Grouping::GroupServices;
     gs.RemoveGroup = [&groupState](qint16 g) { Grouping::RemoveGroup(groupState, g); };
     gs.UnloadGroupWindow = [&groups](qint16 g) { groups.UnloadGroupWindow(g); };
@@ -529,8 +527,8 @@ void RackpilotApp::WireGroups() {
     };
     d.ShowAddGroupDialog = [&groups] { groups.ShowAddGroupDialog(); };
     auto& e = BlockCommands::Services;
-    e.RefreshGroupWindow = [&groupState, &curves](qint16 g) {
-        Grouping::RefreshGroupWindow(groupState, curves, g);
+    e.RefreshGroupWindow = [&groupState, &curves, &groups](qint16 g) {
+        Grouping::RefreshGroupWindow(groupState, curves, groups, g);
     };
     e.GroupRefreshActive = [&groups] { return groups.State().RefreshingGroupWindow; };
     PlotCurves::Services.RefreshGroupPlotWindow = [&groups](qint16 g) { groups.RefreshPlot(g); };
@@ -633,10 +631,10 @@ std::vector<std::string> UnsetHooks(RackpilotApp& app) {
     MainWindowState::ForEachHook(MainWindowState::Dialogs, missing);
     BlockCommands::ForEachHook(BlockCommands::Services, missing);
     PlotCurves::ForEachHook(PlotCurves::Services, missing);
-    PlotDocking::ForEachHook(PlotDocking::Services, missing);
+    PlotDocking::ForEachHook(app.PlotServices(), missing);
     Grouping::ForEachHook(Grouping::GroupServices, missing);
     DeviceSlots::ForEachHook(DeviceSlots::CurveStore, missing);
-    BlockCommands::ForEachHook(BlockCommands::ChannelFiles, missing);
+    BlockCommands::ForEachHook(app.ChannelFiles(), missing);
     if (!Platform::HasReplaceQuestion()) missing.Names.emplace_back("Platform::ReplaceQuestion");
     const ToolButtonHooks noBridge;  // before the load there is no bridge: its hooks count as empty
     ::ForEachHook(app.Bridge() ? app.Bridge()->Button : noBridge, missing);

@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "rackpilot/blockcmd/editviews.h"
+#include "rackpilot/chanfiles/chanfilehooks.h"
 #include "rackpilot/dspmath/outputfir.h"
 #include "rackpilot/editwin/editwindowcontrols.h"
 #include "rackpilot/link/installpaths.h"
@@ -43,11 +44,14 @@ public:
     // (the main window's flags), slotState (its slot state), tool (the main window's tool
     // session) and curves (the main window's response curves) outlive the window. folders: the
     // program's (its owner's), read by the file buttons and the plot. locale: the program's, read
-    // by the typed number boxes. texts: the language shown (the main window's).
+    // by the typed number boxes. channelFiles and plotServices: the composition root's channel
+    // file commands and channel plot hooks. texts: the language shown (the main window's).
     DeviceEditWindow(SharedWindowState& shared, DeviceSlots::SlotState& slotState,
                      const InstallPaths::Folders& folders, const LocaleFacts::Facts& locale,
                      ToolSession& tool, PlotCurves::CurveStore& curves,
-                     const LanguageTexts& texts, QWidget* parent = nullptr);
+                     const BlockCommands::ChannelFileHooks& channelFiles,
+                     const PlotDocking::ServiceHooks& plotServices, const LanguageTexts& texts,
+                     QWidget* parent = nullptr);
     ~DeviceEditWindow() override;
 
     // Load for device opener: hosted controls, focus boxes, InitGUI(opener), placement. Once

@@ -9,10 +9,12 @@
 EditWindowHost::EditWindowHost(SharedWindowState& shared, DeviceSlots::SlotState& slotState,
                                const InstallPaths::Folders& folders,
                                const LocaleFacts::Facts& locale, ToolSession& tool,
-                               PlotCurves::CurveStore& curves, const LanguageTexts& texts,
-                               QWidget* owner)
+                               PlotCurves::CurveStore& curves,
+                               const BlockCommands::ChannelFileHooks& channelFiles,
+                               const PlotDocking::ServiceHooks& plotServices,
+                               const LanguageTexts& texts, QWidget* owner)
     : m_window(std::make_unique<DeviceEditWindow>(shared, slotState, folders, locale, tool, curves,
-                                                  texts)) {
+                                                  channelFiles, plotServices, texts)) {
     m_window->Owner = owner;
 }
 

@@ -32,6 +32,8 @@ class EditWinTest : public SlotTableTest {
 protected:
     // The main window's curve store, as the program hands it to the code under test.
     PlotCurves::CurveStore curves;
+    BlockCommands::ChannelFileHooks channelFiles;  // none filled: the file buttons say so
+    PlotDocking::ServiceHooks plotServices;        // none filled: the plot stays where it is
     static constexpr qint16 kDev = 1;
     void SetUp() override {
         SlotTableTest::SetUp();
@@ -46,7 +48,7 @@ protected:
         DeviceSlots::EditChannel.fill(9);
         DeviceSlots::SelChannel.fill(0);
         host = std::make_unique<EditWindowHost>(shared, slotState, folders, locale, tool, curves,
-                                                language.Texts);
+                                                channelFiles, plotServices, language.Texts);
         BlockCommands::Views = &host->Window();
         sim.ClearLog();
     }
