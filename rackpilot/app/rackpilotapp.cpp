@@ -107,7 +107,7 @@ RackpilotApp::RackpilotApp()
     FirmwareLoaders = [] { return std::make_unique<Platform::UnavailableFirmwareLoader>(); };
     m_edit = std::make_unique<EditWindowHost>(
         m_main->Shared(), m_main->Slots(), m_folders, m_locale, m_main->Tool, m_main->Curves,
-        m_channelFiles, m_plotServices, m_main->Language.Texts, m_main.get());
+        m_channelFiles, m_plotServices, m_main->Services, m_main->Language.Texts, m_main.get());
     m_groups = std::make_unique<GroupWindowSet>(
         m_main.get(), m_main->Groups, m_main->Curves, m_main->Language.Texts,
         [this](qint16 device, qint16 channel) { OpenGroupMember(device, channel); },
@@ -137,7 +137,7 @@ RackpilotApp::~RackpilotApp() {
     if (DeviceSlots::Views == m_editDeviceViews.get()) DeviceSlots::Views = m_main.get();
     if (BlockCommands::Views == &m_edit->Window()) BlockCommands::Views = nullptr;
     m_bridge.reset();
-    MainWindowState::Services = {};
+    m_main->Services = {};
     MainWindowState::Dialogs = {};
     BlockCommands::Services = {};
     PlotCurves::Services = {};
@@ -171,11 +171,12 @@ void RackpilotApp::WireMainWindow() {
     AnnounceServices announce;
     announce.InitNewDevice = [](qint16 slot) { DeviceSlots::InitNewDevice(slot); };
     announce.AeqConnected = [&w] { return w.Tool.AeqConnected == -1; };
-    const DiscoveryControl discovery = MakeDiscovery(w, w.Shared(), w.Discovery, announce);
+    const DiscoveryControl discovery =
+        MakeDiscovery(w, w.Shared(), w.Discovery, w.Services, announce);
 
     DeviceSlots::CurveStore = PlotCurves::StoreHooks(w.Curves);
 
-    auto& s = MainWindowState::Services;
+    auto& s = m_main->Services;
     s.CreateDiscovery = discovery.Create;
     s.StartDiscovery = discovery.Start;
     s.StopDiscovery = discovery.Stop;
@@ -348,7 +349,7 @@ void RackpilotApp::WirePrograms() {
 void RackpilotApp::WireEditWindow() {
     EditWindowHost& host = *m_edit;
     BlockCommands::Views = &host.Window();
-    auto& s = MainWindowState::Services;
+    auto& s = m_main->Services;
     // The opener docks the plot window: back from floating before the edit window changes
     // device, and into the plot frame when it is not shown yet.
     s.ShowEditWindow = [this](qint16 slot) { ShowEditWindowDocked(slot); };
@@ -518,7 +519,7 @@ void RackpilotApp::WireGroups() {
     gs.ApplyChannelPeqBand = [&groupState, &curves](qint16 g, qint16 s, qint16 i, qint16 b) {
         Grouping::ApplyChannelPeqBand(groupState, curves, g, s, i, b);
     };
-    MainWindowState::Services.RefreshGroupWindow = [&groups](qint16 g, qint16 d) {
+    m_main->Services.RefreshGroupWindow = [&groups](qint16 g, qint16 d) {
         groups.RefreshGroupList(g, d);
     };
     auto& d = MainWindowState::Dialogs;
@@ -627,7 +628,7 @@ bool IsAwaited(const std::string& name) {
 
 std::vector<std::string> UnsetHooks(RackpilotApp& app) {
     Hooks::Missing missing;
-    MainWindowState::ForEachHook(MainWindowState::Services, missing);
+    MainWindowState::ForEachHook(app.MainWindow().Services, missing);
     MainWindowState::ForEachHook(MainWindowState::Dialogs, missing);
     BlockCommands::ForEachHook(BlockCommands::Services, missing);
     PlotCurves::ForEachHook(PlotCurves::Services, missing);

@@ -12,9 +12,11 @@ EditWindowHost::EditWindowHost(SharedWindowState& shared, DeviceSlots::SlotState
                                PlotCurves::CurveStore& curves,
                                const BlockCommands::ChannelFileHooks& channelFiles,
                                const PlotDocking::ServiceHooks& plotServices,
+                               const MainWindowState::ServiceHooks& mainServices,
                                const LanguageTexts& texts, QWidget* owner)
     : m_window(std::make_unique<DeviceEditWindow>(shared, slotState, folders, locale, tool, curves,
-                                                  channelFiles, plotServices, texts)) {
+                                                  channelFiles, plotServices, mainServices,
+                                                  texts)) {
     m_window->Owner = owner;
 }
 

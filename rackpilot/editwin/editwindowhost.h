@@ -24,6 +24,9 @@ struct ChannelFileHooks;
 namespace PlotDocking {
 struct ServiceHooks;
 }
+namespace MainWindowState {
+struct ServiceHooks;
+}
 
 class EditWindowHost {
 public:
@@ -31,12 +34,14 @@ public:
     // screen. shared: the main window's flags, slotState: its slot state, folders and locale: the
     // program's, tool: the main window's tool session, curves: the main window's response curves,
     // channelFiles and plotServices: the composition root's channel file commands and channel
-    // plot hooks, texts: its language; all outlive the host.
+    // plot hooks, mainServices: the main window's hooks, texts: its language; all outlive the
+    // host.
     EditWindowHost(SharedWindowState& shared, DeviceSlots::SlotState& slotState,
                    const InstallPaths::Folders& folders, const LocaleFacts::Facts& locale,
                    ToolSession& tool, PlotCurves::CurveStore& curves,
                    const BlockCommands::ChannelFileHooks& channelFiles,
-                   const PlotDocking::ServiceHooks& plotServices, const LanguageTexts& texts,
+                   const PlotDocking::ServiceHooks& plotServices,
+                   const MainWindowState::ServiceHooks& mainServices, const LanguageTexts& texts,
                    QWidget* owner = nullptr);
     ~EditWindowHost();
     EditWindowHost(const EditWindowHost&) = delete;

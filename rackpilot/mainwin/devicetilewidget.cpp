@@ -105,10 +105,12 @@ DeviceTileWidget* DeviceTileWidget::OfSlot(qint16 slot) {
 
 DeviceTileWidget::DeviceTileWidget(qint16 slot, SharedWindowState& shared,
                                    Grouping::GroupState& groups, DiscoveryLists& lists,
+                                   const MainWindowState::ServiceHooks& services,
                                    const LanguageTexts& texts, TilePopup popup, qint32 handle)
     : m_shared(shared),
       m_groups(groups),
       m_lists(lists),
+      m_services(services),
       m_texts(texts),
       m_popup(std::move(popup)),
       m_handle(handle),
@@ -399,7 +401,7 @@ void DeviceTileWidget::ImageEditDev_Click() {
 
 void DeviceTileWidget::OpenEditWindow(qint16 d) {
     if (!DeviceTables::IsValidSlot(d)) return;
-    auto& services = MainWindowState::Services;
+    const auto& services = m_services;
     if (DeviceTables::DeviceTable[d].EditOpen == -1) {
         if (services.BringEditWindowToFront) services.BringEditWindowToFront(d);
         return;
@@ -457,7 +459,7 @@ void DeviceTileWidget::Disconnect(qint16 d) {
             Grouping::SendDeviceGroupByte(d);
         }
         if (member)
-            Hooks::Call(MainWindowState::Services.RefreshGroupWindow,
+            Hooks::Call(m_services.RefreshGroupWindow,
                         "MainWindowState::Services.RefreshGroupWindow", g, d);
     }
     DeviceLink::SendCommand(d, DeviceLink::CmdRelease, 0, 0, 0, 0, 0, 0, 0, 0);
@@ -487,8 +489,7 @@ void DeviceTileWidget::Connect(qint16 d) {
     }
     m_shared.ConnectDialogOpen = -1;
     DeviceLink::Busy = -1;
-    Hooks::Call(MainWindowState::Services.ShowConnectDialog,
-                "MainWindowState::Services.ShowConnectDialog", d);
+    Hooks::Call(m_services.ShowConnectDialog, "MainWindowState::Services.ShowConnectDialog", d);
     m_shared.ConnectDialogOpen = 0;
     DeviceLink::Busy = 0;
 }
@@ -506,8 +507,7 @@ void DeviceTileWidget::BtnMasterMute_Click() {
     const qint16 d = FindTileDevice();
     const quint8* mute = ToggleSetting(d, DeviceTables::SettingsField::kMasterMute);
     if (!mute) return;
-    if (!Hooks::Call(MainWindowState::Services.SendMute, "MainWindowState::Services.SendMute", d,
-                     qint16(9)))
+    if (!Hooks::Call(m_services.SendMute, "MainWindowState::Services.SendMute", d, qint16(9)))
         ShowMuteState(*mute);
 }
 
@@ -515,7 +515,7 @@ void DeviceTileWidget::BtnStandby_Click() {
     const qint16 d = FindTileDevice();
     if (!ToggleSetting(d, DeviceTables::SettingsField::kStandby)) return;
     if (DeviceSlots::Views) DeviceSlots::Views->ShowStandbyState(d);
-    Hooks::Call(MainWindowState::Services.SendStandby, "MainWindowState::Services.SendStandby", d);
+    Hooks::Call(m_services.SendStandby, "MainWindowState::Services.SendStandby", d);
 }
 
 void DeviceTileWidget::BtnIpUSB_Click() {
@@ -523,8 +523,7 @@ void DeviceTileWidget::BtnIpUSB_Click() {
     if (!DeviceTables::IsValidSlot(d) || DeviceTables::DeviceTable[d].Connected == -1) return;
     m_shared.ConnectDialogOpen = -1;
     DeviceLink::Busy = -1;
-    Hooks::Call(MainWindowState::Services.ShowChangeIpDialog,
-                "MainWindowState::Services.ShowChangeIpDialog", d);
+    Hooks::Call(m_services.ShowChangeIpDialog, "MainWindowState::Services.ShowChangeIpDialog", d);
     m_shared.ConnectDialogOpen = 0;
     DeviceLink::Busy = 0;
 }

@@ -14,6 +14,7 @@
 #include "rackpilot/link/grouprecord.h"
 #include "rackpilot/link/sharedwindowstate.h"
 #include "rackpilot/mainwin/discoverylists.h"
+#include "rackpilot/mainwin/mainstate.h"
 
 class DeviceTileWidget;
 
@@ -28,11 +29,11 @@ public:
 
     // The tile of slot; handle is the window handle its load stores in DeviceEntry.TileWindow.
     // The load runs on the first ShowTile. shared and groups are the main window's and outlive the
-    // tile, as do lists, which disconnecting and removing the device add to, and texts (the
-    // main window's language).
+    // tile, as do lists, which disconnecting and removing the device add to, services (the main
+    // window's hooks its buttons call) and texts (the main window's language).
     DeviceTileWidget(qint16 slot, SharedWindowState& shared, Grouping::GroupState& groups,
-                     DiscoveryLists& lists, const LanguageTexts& texts, TilePopup popup,
-                     qint32 handle);
+                     DiscoveryLists& lists, const MainWindowState::ServiceHooks& services,
+                     const LanguageTexts& texts, TilePopup popup, qint32 handle);
     ~DeviceTileWidget() override;
 
     qint32 Handle() const { return m_handle; }
@@ -111,6 +112,7 @@ private:
     SharedWindowState& m_shared;
     Grouping::GroupState& m_groups;
     DiscoveryLists& m_lists;
+    const MainWindowState::ServiceHooks& m_services;
     const LanguageTexts& m_texts;
     TilePopup m_popup;
     qint32 m_handle;

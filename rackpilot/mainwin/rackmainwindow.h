@@ -23,6 +23,7 @@
 #include "rackpilot/mainwin/adddevicedialog.h"
 #include "rackpilot/mainwin/devicetilewidget.h"
 #include "rackpilot/mainwin/discoverylists.h"
+#include "rackpilot/mainwin/mainstate.h"
 
 class RackMainWindow : public QMainWindow, public DeviceSlots::DeviceViews {
     Q_OBJECT
@@ -77,6 +78,9 @@ public:
     PlotCurves::CurveStore Curves;
     // What the add-device dialog opens with: the model and link chosen there last.
     AddDeviceChoice AddDevice;
+    // What this window, its tiles and the edit window call of other subsystems; the composition
+    // root fills it, and empties it before the windows it points at go.
+    MainWindowState::ServiceHooks Services;
 
     // DeviceViews
     std::unique_ptr<DeviceSlots::DeviceTile> CreateTile(qint16 slot) override;

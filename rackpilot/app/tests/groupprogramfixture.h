@@ -85,6 +85,6 @@ protected:
     }
 
     void Tick(int n = 4) {
-        for (int k = 0; k < n; ++k) MainWindowState::Services.MeterTick();
+        for (int k = 0; k < n; ++k) app->MainWindow().Services.MeterTick();
     }
 };

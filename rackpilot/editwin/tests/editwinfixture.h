@@ -34,6 +34,7 @@ protected:
     PlotCurves::CurveStore curves;
     BlockCommands::ChannelFileHooks channelFiles;  // none filled: the file buttons say so
     PlotDocking::ServiceHooks plotServices;        // none filled: the plot stays where it is
+    MainWindowState::ServiceHooks mainServices;    // the main window's in the program
     static constexpr qint16 kDev = 1;
     void SetUp() override {
         SlotTableTest::SetUp();
@@ -48,7 +49,8 @@ protected:
         DeviceSlots::EditChannel.fill(9);
         DeviceSlots::SelChannel.fill(0);
         host = std::make_unique<EditWindowHost>(shared, slotState, folders, locale, tool, curves,
-                                                channelFiles, plotServices, language.Texts);
+                                                channelFiles, plotServices, mainServices,
+                                                language.Texts);
         BlockCommands::Views = &host->Window();
         sim.ClearLog();
     }
