@@ -129,7 +129,7 @@ RackpilotApp::~RackpilotApp() {
     m_lostReplyWatch.reset();
     FailureNotice::Clear();
     BlockCommands::ForgetUnfinishedLoads();
-    Grouping::GroupServices = {};
+    m_main->GroupServices = {};
     m_groups.reset();
     m_testWindow.reset();
     m_testReadWindow.reset();
@@ -141,7 +141,7 @@ RackpilotApp::~RackpilotApp() {
     MainWindowState::Dialogs = {};
     BlockCommands::Services = {};
     PlotCurves::Services = {};
-    Grouping::GroupServices = {};
+    m_main->GroupServices = {};
     m_plotServices = {};
     m_channelFiles = {};
     Platform::SetReplaceQuestion(nullptr);
@@ -187,7 +187,7 @@ void RackpilotApp::WireMainWindow() {
         AddDeviceDialog::PopupItemSelected(i);
     };
     s.ShowConnectDialog = [&w](qint16 slot) {
-        ConnectDialog dialog(w.Discovery, w.Groups, w.Curves, slot, &w);
+        ConnectDialog dialog(w.Discovery, w.Groups, w.GroupServices, w.Curves, slot, &w);
         dialog.exec();
     };
     s.ShowChangeIpDialog = [&w](qint16 slot) {
@@ -501,7 +501,7 @@ void RackpilotApp::WireGroups() {
     GroupWindowSet& groups = *m_groups;
     Grouping::GroupState& groupState = m_main->Groups;
     PlotCurves::CurveStore& curves = m_main->Curves;
-    auto& gs = Grouping::GroupServices;
+    auto& gs = m_main->GroupServices;
     gs.RemoveGroup = [&groupState](qint16 g) { Grouping::RemoveGroup(groupState, g); };
     gs.UnloadGroupWindow = [&groups](qint16 g) { groups.UnloadGroupWindow(g); };
     gs.ShowGroupWindow = [&groups](qint16 g) { groups.ShowGroupWindow(g); };
@@ -633,7 +633,7 @@ std::vector<std::string> UnsetHooks(RackpilotApp& app) {
     BlockCommands::ForEachHook(BlockCommands::Services, missing);
     PlotCurves::ForEachHook(PlotCurves::Services, missing);
     PlotDocking::ForEachHook(app.PlotServices(), missing);
-    Grouping::ForEachHook(Grouping::GroupServices, missing);
+    Grouping::ForEachHook(app.MainWindow().GroupServices, missing);
     DeviceSlots::ForEachHook(DeviceSlots::CurveStore, missing);
     BlockCommands::ForEachHook(app.ChannelFiles(), missing);
     if (!Platform::HasReplaceQuestion()) missing.Names.emplace_back("Platform::ReplaceQuestion");

@@ -148,7 +148,8 @@ bool SaveProject(const QString& userFolder, const Grouping::GroupState& groups) 
     return true;
 }
 
-qint16 LoadProject(const QString& userFolder, Grouping::GroupState& groups) {
+qint16 LoadProject(const QString& userFolder, Grouping::GroupState& groups,
+                   const Grouping::GroupServiceHooks& groupServices) {
     const QString path = Platform::GetOpenFileName(QString(), ProjectFolder(userFolder), kFilter);
     if (path.isEmpty() || !TitlePassesCheck(path, false)) return 0;
     if (!QFile::exists(path)) {
@@ -165,17 +166,17 @@ qint16 LoadProject(const QString& userFolder, Grouping::GroupState& groups) {
                   Platform::MsgIcon::Exclamation);
         return 0;
     }
-    NewProject(groups);
+    NewProject(groups, groupServices);
     ApplyProject(*content, groups);
     return -1;
 }
 
-void NewProject(Grouping::GroupState& groups) {
+void NewProject(Grouping::GroupState& groups, const Grouping::GroupServiceHooks& groupServices) {
     for (qint16 g = 0; g < Grouping::kGroupCount; ++g) {
         if (groups.GroupTable[g].InUse != -1) continue;
-        Hooks::Call(Grouping::GroupServices.RemoveGroup, "Grouping::GroupServices.RemoveGroup", g);
-        Hooks::Call(Grouping::GroupServices.UnloadGroupWindow,
-                    "Grouping::GroupServices.UnloadGroupWindow", g);
+        Hooks::Call(groupServices.RemoveGroup, "Grouping::GroupServices.RemoveGroup", g);
+        Hooks::Call(groupServices.UnloadGroupWindow, "Grouping::GroupServices.UnloadGroupWindow",
+                    g);
     }
     Grouping::ResetAllGroups(groups);
     for (qint16 s = 1; s <= kProjectSlots; ++s) ReleaseLink(s);

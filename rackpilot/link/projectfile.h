@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "rackpilot/link/grouprecord.h"
+#include "rackpilot/link/groupservices.h"
 #include "rackpilot/link/projectslot.h"
 
 namespace DeviceSlots {
@@ -49,7 +50,9 @@ bool SaveProject(const QString& userFolder, const Grouping::GroupState& groups);
 // rest is read and checked whole before anything changes; a missing or wrong file is reported and
 // leaves the devices, images, groups and places as they were. The slots come back listed, not
 // connected; the groups come into groups with their window places.
-qint16 LoadProject(const QString& userFolder, Grouping::GroupState& groups);
-// Releases and closes every open link, removes every group of groups, device, tile and curve.
-void NewProject(Grouping::GroupState& groups);
+qint16 LoadProject(const QString& userFolder, Grouping::GroupState& groups,
+                   const Grouping::GroupServiceHooks& groupServices);
+// Releases and closes every open link, removes every group of groups (and its window, through
+// groupServices), device, tile and curve.
+void NewProject(Grouping::GroupState& groups, const Grouping::GroupServiceHooks& groupServices);
 }  // namespace DeviceSlots

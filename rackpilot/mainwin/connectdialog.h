@@ -31,11 +31,11 @@ class ConnectDialog : public QDialog {
 public:
     // Builds the widgets and runs Form_Load. device: the one slot OK connects; none: every listed
     // amplifier that is not connected. A device whose read fails is added to lists' released.
-    // groups (the main window's) are what a connected device joins; curves (the main window's)
-    // keep the FIR curves of what a load writes.
+    // groups (the main window's) are what a connected device joins, through groupServices (the
+    // main window's); curves (the main window's) keep the FIR curves of what a load writes.
     ConnectDialog(DiscoveryLists& lists, Grouping::GroupState& groups,
-                  PlotCurves::CurveStore& curves, std::optional<qint16> device,
-                  QWidget* parent = nullptr);
+                  const Grouping::GroupServiceHooks& groupServices, PlotCurves::CurveStore& curves,
+                  std::optional<qint16> device, QWidget* parent = nullptr);
 
     // Handlers.
     void Form_Load();
@@ -81,11 +81,13 @@ private:
     std::optional<qint16> m_device;  // the one slot to connect; none: every listed one
     DiscoveryLists& m_lists;
     Grouping::GroupState& m_groups;
+    const Grouping::GroupServiceHooks& m_groupServices;
     PlotCurves::CurveStore& m_curves;
 };
 
 // The opener for device (none: every listed amplifier): sets shared.ConnectDialogOpen and
 // DeviceLink::Busy, runs the dialog modally and clears the flags.
 void OpenConnectDialog(SharedWindowState& shared, DiscoveryLists& lists,
-                       Grouping::GroupState& groups, PlotCurves::CurveStore& curves,
-                       std::optional<qint16> device);
+                       Grouping::GroupState& groups,
+                       const Grouping::GroupServiceHooks& groupServices,
+                       PlotCurves::CurveStore& curves, std::optional<qint16> device);

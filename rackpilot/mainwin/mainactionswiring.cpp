@@ -48,14 +48,14 @@ void InstallMainActions(RackMainWindow& w) {
     auto* clicks = new LabelClicks(&w);
     using namespace MainActions;
     const std::array<std::function<void()>, 10> actions = {
-        [&w] { ImageButton_Click(w.Folders().AppPath, 1, w.Groups); },
-        [&w] { ImageButton_Click(w.Folders().AppPath, 2, w.Groups); },
-        [&w] { ImageButton_Click(w.Folders().AppPath, 7, w.Groups); },
+        [&w] { ImageButton_Click(w.Folders().AppPath, 1, w.Groups, w.GroupServices); },
+        [&w] { ImageButton_Click(w.Folders().AppPath, 2, w.Groups, w.GroupServices); },
+        [&w] { ImageButton_Click(w.Folders().AppPath, 7, w.Groups, w.GroupServices); },
         [] { ImgSearchDev_Click(); },
         [&w] { ImageAdd_Click(w.AddDevice); },
-        [&w] { ImageConnect_Click(w.Shared(), w.Discovery, w.Groups, w.Curves); },
-        [&w] { ImageDisconnect_Click(w.Discovery, w.Groups, w.Language.Texts); },
-        [&w] { ImageButton_Click(w.Folders().AppPath, 0, w.Groups); },
+        [&w] { ImageConnect_Click(w.Shared(), w.Discovery, w.Groups, w.GroupServices, w.Curves); },
+        [&w] { ImageDisconnect_Click(w.Discovery, w.Groups, w.GroupServices, w.Language.Texts); },
+        [&w] { ImageButton_Click(w.Folders().AppPath, 0, w.Groups, w.GroupServices); },
         [] { ImagePowerOn_Click(); },
         [] { ImageStandby_Click(); }};
     for (int i = kLoad; i <= kStandby; ++i)
@@ -73,7 +73,7 @@ void InstallMainActions(RackMainWindow& w) {
         QObject::connect(w.GenericMenuItem[i], &QAction::triggered, &w, [&w, i] {
             const qint16 language = LanguageTable::Language;
             GenericMenuItem_Click(w.GenericMenuOwner, w.GenericMenuArg, qint16(i), w.Groups,
-                                  w.Language);
+                                  w.GroupServices, w.Language);
             if (LanguageTable::Language != language) w.ShowCaptions();
         });
 }

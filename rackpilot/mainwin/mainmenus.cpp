@@ -100,7 +100,8 @@ SearchResult ListSearchResult(const DeviceEntry& r) {
     return SearchResult::NoFreeSlot;
 }
 
-void ReleaseGroupsOf(Grouping::GroupState& groups, qint16 d) {
+void ReleaseGroupsOf(Grouping::GroupState& groups, const Grouping::GroupServiceHooks& groupServices,
+                     qint16 d) {
     for (qint16 g = 0; g < Grouping::kGroupCount; ++g) {
         const GroupRecord& rec = groups.GroupTable[g];
         if (rec.InUse != -1) continue;
@@ -118,13 +119,14 @@ void ReleaseGroupsOf(Grouping::GroupState& groups, qint16 d) {
             Grouping::SendDeviceGroupByte(d);
         }
         if (member)
-            Hooks::Call(Grouping::GroupServices.RefreshGroupList,
-                        "Grouping::GroupServices.RefreshGroupList", g, d);
+            Hooks::Call(groupServices.RefreshGroupList, "Grouping::GroupServices.RefreshGroupList",
+                        g, d);
     }
 }
 
-void DisconnectDevice(DiscoveryLists& lists, Grouping::GroupState& groups, qint16 d) {
-    ReleaseGroupsOf(groups, d);
+void DisconnectDevice(DiscoveryLists& lists, Grouping::GroupState& groups,
+                      const Grouping::GroupServiceHooks& groupServices, qint16 d) {
+    ReleaseGroupsOf(groups, groupServices, d);
     DeviceLink::SendCommand(d, DeviceLink::CmdRelease, 0, 0, 0, 0, 0, 0, 0, 0);
     DeviceEntry& e = DeviceTables::DeviceTable[d];
     e.Connected = 0;
@@ -139,7 +141,8 @@ void DisconnectDevice(DiscoveryLists& lists, Grouping::GroupState& groups, qint1
     DeviceSlots::RefreshConnectState(d);
 }
 
-void AfterProjectLoaded(Grouping::GroupState& groups) {
+void AfterProjectLoaded(Grouping::GroupState& groups,
+                        const Grouping::GroupServiceHooks& groupServices) {
     std::array<qint16, Grouping::kGroupCount> inUse{};
     for (int g = 0; g < Grouping::kGroupCount; ++g) {
         inUse[g] = groups.GroupTable[g].InUse;
@@ -154,8 +157,7 @@ void AfterProjectLoaded(Grouping::GroupState& groups) {
     for (int g = 0; g < Grouping::kGroupCount; ++g) groups.GroupTable[g].InUse = inUse[g];
     for (qint16 g = 0; g < Grouping::kGroupCount; ++g) {
         if (groups.GroupTable[g].InUse != -1) continue;
-        Hooks::Call(Grouping::GroupServices.ShowGroupWindow,
-                    "Grouping::GroupServices.ShowGroupWindow", g);
+        Hooks::Call(groupServices.ShowGroupWindow, "Grouping::GroupServices.ShowGroupWindow", g);
     }
 }
 }  // namespace
@@ -207,11 +209,14 @@ void ImgSearchDev_Click() {
 }
 
 void ImageConnect_Click(SharedWindowState& shared, DiscoveryLists& lists,
-                        Grouping::GroupState& groups, PlotCurves::CurveStore& curves) {
-    if (AnyListed()) OpenConnectDialog(shared, lists, groups, curves, std::nullopt);
+                        Grouping::GroupState& groups,
+                        const Grouping::GroupServiceHooks& groupServices,
+                        PlotCurves::CurveStore& curves) {
+    if (AnyListed()) OpenConnectDialog(shared, lists, groups, groupServices, curves, std::nullopt);
 }
 
 void ImageDisconnect_Click(DiscoveryLists& lists, Grouping::GroupState& groups,
+                           const Grouping::GroupServiceHooks& groupServices,
                            const LanguageTexts& texts) {
     bool any = false;
     for (qint16 d = 1; d < DeviceTables::kSlotCount; ++d) {
@@ -226,14 +231,15 @@ void ImageDisconnect_Click(DiscoveryLists& lists, Grouping::GroupState& groups,
     const BusyScope busy;
     for (qint16 d = 1; d < DeviceTables::kSlotCount; ++d) {
         const DeviceEntry& e = DeviceTables::DeviceTable[d];
-        if (e.Listed == -1 && e.Connected == -1) DisconnectDevice(lists, groups, d);
+        if (e.Listed == -1 && e.Connected == -1) DisconnectDevice(lists, groups, groupServices, d);
     }
 }
 
 void ImagePowerOn_Click() { SetStandbyAll(1, 0); }
 void ImageStandby_Click() { SetStandbyAll(0, 1); }
 
-void ImageButton_Click(const QString& userFolder, qint16 index, Grouping::GroupState& groups) {
+void ImageButton_Click(const QString& userFolder, qint16 index, Grouping::GroupState& groups,
+                       const Grouping::GroupServiceHooks& groupServices) {
     switch (index) {
     case 0: {
         bool free = false;
@@ -252,7 +258,8 @@ void ImageButton_Click(const QString& userFolder, qint16 index, Grouping::GroupS
     case 1: {
         // Discovery keeps away from the slots the load is about to replace.
         const BusyScope busy;
-        if (DeviceSlots::LoadProject(userFolder, groups) == -1) AfterProjectLoaded(groups);
+        if (DeviceSlots::LoadProject(userFolder, groups, groupServices) == -1)
+            AfterProjectLoaded(groups, groupServices);
         return;
     }
     case 2: {
@@ -270,7 +277,7 @@ void ImageButton_Click(const QString& userFolder, qint16 index, Grouping::GroupS
             if (answer != Platform::MsgResult::Yes) return;
         }
         const BusyScope busy;
-        DeviceSlots::NewProject(groups);
+        DeviceSlots::NewProject(groups, groupServices);
         return;
     }
     default: return;
@@ -289,7 +296,8 @@ void LabelButtonLanguage_Click(int x, int y) {
                 "MainWindowState::Dialogs.PopupGenericMenu", x, y, kOwnerLanguage, qint16(0), menu);
 }
 
-void SetLanguage(qint16 k, const Grouping::GroupState& groups, LanguageState& language) {
+void SetLanguage(qint16 k, const Grouping::GroupState& groups,
+                 const Grouping::GroupServiceHooks& groupServices, LanguageState& language) {
     if (k < 0 || k > 1 || LanguageTable::Language == k) return;
     LanguageTable::Language = k;
     language.Rebuild();
@@ -304,14 +312,16 @@ void SetLanguage(qint16 k, const Grouping::GroupState& groups, LanguageState& la
     }
     for (qint16 g = 0; g < Grouping::kGroupCount; ++g)
         if (groups.GroupTable[g].InUse == -1)
-            Hooks::Call(Grouping::GroupServices.InitGroupWindow,
-                        "Grouping::GroupServices.InitGroupWindow", g);
+            Hooks::Call(groupServices.InitGroupWindow, "Grouping::GroupServices.InitGroupWindow",
+                        g);
 }
 
 void GenericMenuItem_Click(qint16 owner, qint16 arg, qint16 index,
-                           const Grouping::GroupState& groups, LanguageState& language) {
+                           const Grouping::GroupState& groups,
+                           const Grouping::GroupServiceHooks& groupServices,
+                           LanguageState& language) {
     if (owner == kOwnerLanguage) {
-        SetLanguage(index, groups, language);
+        SetLanguage(index, groups, groupServices, language);
         return;
     }
     const auto& handlers = MainWindowState::Dialogs.PopupHandlers;

@@ -5,6 +5,7 @@
 #include <QtGlobal>
 
 #include "rackpilot/link/grouprecord.h"
+#include "rackpilot/link/groupservices.h"
 
 struct AddDeviceChoice;
 struct DiscoveryLists;
@@ -25,25 +26,32 @@ inline constexpr qint16 kOwnerLanguage = 7;
 // choice: the model and link the add-device dialog opens with and keeps (the main window's).
 void ImageAdd_Click(AddDeviceChoice& choice);
 void ImgSearchDev_Click();
-// lists and groups: the main window's; the connect dialog and each device disconnected add to
-// the lists, and join or leave the groups.
+// lists, groups and groupServices: the main window's; the connect dialog and each device
+// disconnected add to the lists, and join or leave the groups.
 void ImageConnect_Click(SharedWindowState& shared, DiscoveryLists& lists,
-                        Grouping::GroupState& groups, PlotCurves::CurveStore& curves);
+                        Grouping::GroupState& groups,
+                        const Grouping::GroupServiceHooks& groupServices,
+                        PlotCurves::CurveStore& curves);
 // texts: the language shown (the question asked).
 void ImageDisconnect_Click(DiscoveryLists& lists, Grouping::GroupState& groups,
+                           const Grouping::GroupServiceHooks& groupServices,
                            const LanguageTexts& texts);
 void ImagePowerOn_Click();
 void ImageStandby_Click();
 // 0 add group, 1 load project, 2 save project, 7 new project; other indices do nothing. A
 // project keeps the groups with their windows' places; its file dialog starts under userFolder.
-void ImageButton_Click(const QString& userFolder, qint16 index, Grouping::GroupState& groups);
+void ImageButton_Click(const QString& userFolder, qint16 index, Grouping::GroupState& groups,
+                       const Grouping::GroupServiceHooks& groupServices);
 // Fills the language items of the shared popup and pops it up at the given global point.
 void LabelButtonLanguage_Click(int x, int y);
 // Switches the language when k differs from the current one, rebuilds language (the main
 // window's) and refreshes every window, the windows of the groups in use among them.
-void SetLanguage(qint16 k, const Grouping::GroupState& groups, LanguageState& language);
+void SetLanguage(qint16 k, const Grouping::GroupState& groups,
+                 const Grouping::GroupServiceHooks& groupServices, LanguageState& language);
 // Item index of the shared popup was chosen: hands it and arg to owner's handler.
 void GenericMenuItem_Click(qint16 owner, qint16 arg, qint16 index,
-                           const Grouping::GroupState& groups, LanguageState& language);
+                           const Grouping::GroupState& groups,
+                           const Grouping::GroupServiceHooks& groupServices,
+                           LanguageState& language);
 
 }  // namespace MainActions

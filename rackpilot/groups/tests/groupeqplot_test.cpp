@@ -31,7 +31,6 @@ protected:
     // The main window's curve store, as the program hands it to the code under test.
     PlotCurves::CurveStore curves;
     void SetUp() override {
-        Grouping::ResetState();
         Grouping::ResetAllGroups(groups);
         curves.Reset();
         GroupRecord& r = groups.GroupTable[2];
@@ -43,7 +42,6 @@ protected:
         a.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&a));
     }
-    void TearDown() override { Grouping::ResetState(); }
     Grouping::GroupWindowState state;  // the group window set holds it in the program
     Grouping::GroupState groups;       // the main window holds it in the program
     LanguageTexts texts = BuildLanguageTexts();  // the main window's in the program

@@ -69,7 +69,7 @@ TEST_F(HostileLinkFilesTest, FilesAreJudgedFromTheirHeadBeforeTheRestIsRead) {
                 EXPECT_EQ(DeviceSlots::RestoreBackup(choice, folders.AppPath, kSlot), "");
                 break;
             case Project:
-                EXPECT_EQ(DeviceSlots::LoadProject(folders.AppPath, groups), 0);
+                EXPECT_EQ(DeviceSlots::LoadProject(folders.AppPath, groups, groupServices), 0);
                 break;
             case Session:
                 TestSupport::FileDialogs().Clear();

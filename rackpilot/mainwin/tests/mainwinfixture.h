@@ -55,7 +55,6 @@ protected:
         DeviceSlots::ResetState();
         DeviceSlots::ForgetReadBackup();
         DeviceTables::ResetState();
-        Grouping::ResetState();
         LanguageTable::ResetState();
         ResetSharedState();
         MainWindowState::ResetState();
