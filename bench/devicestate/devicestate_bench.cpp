@@ -12,8 +12,8 @@
 
 namespace {
 void PackAndUnpackOneSlot(benchmark::State& state) {
-    DeviceSlots::LoadFactoryPreset(1, 0, 0);
-    DeviceSlots::LoadDefaultSettings(1, 0, 0);
+    DeviceSlots::LoadFactoryPreset(1, 0);
+    DeviceSlots::LoadDefaultSettings(1, 0);
     for (auto _ : state) {
         const auto settings = DeviceTables::PackSettings(DeviceTables::DeviceSettings[1]);
         DeviceTables::DeviceSettings[1] = DeviceTables::UnpackSettings(settings);

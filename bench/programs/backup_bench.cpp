@@ -36,8 +36,9 @@ bool Backup(AmpSim::Simulator& sim, const QString& path, std::size_t& frames) {
         std::ranges::copy(DeviceTables::PackProgram(*stored),
                           block.begin() + DeviceTables::kSettingsBlockSize);
         for (qint16 ch = 4; ch < 8; ++ch) {
-            if (!DeviceSlots::ReadFirTapsForBackup(kSlot, p, ch)) return false;
-            const auto& taps = DeviceTables::FirTapsStored[ch - 4].Taps;
+            const auto stored = DeviceSlots::ReadFirTapsForBackup(kSlot, p, ch);
+            if (!stored) return false;
+            const auto& taps = stored->Taps;
             for (int t = 0; t < DeviceTables::kFirTapCount; ++t) {
                 const auto bytes = TapCode::ToBytes(taps[t]);
                 std::copy(bytes.begin(), bytes.end(),

@@ -194,14 +194,6 @@ struct FirTapRecord {
 };
 constexpr int FirTapIndex(int slot, int output) { return slot + kSlotCount * output; }
 
-// Where a copy's contents came from: the slot and device address of the block read that filled
-// it. A failed read into a copy clears its origin (the copy then holds an older block, possibly
-// of another device); a consumer takes a copy over only when its origin is the read it made.
-struct CopyOrigin {
-    qint16 Slot = -1;      // -1: no successful read
-    qint32 Address = -1;   // device address of the block read
-    bool operator==(const CopyOrigin&) const = default;
-};
 // The offsets of the fields addressed singly, found by walking each layout in device order.
 const FieldOffsetTable& FieldOffsets();
 }  // namespace DeviceTables

@@ -136,27 +136,43 @@ std::pair<double, double> PlayingBand(std::span<const double> smoothedDb, double
 }
 
 namespace {
-double TaperOctaves(double maxBoostDb) {
-    return std::max(kLiftTaperOctaves, maxBoostDb / kMaxLiftSlopeDb);
+// Octaves of the lift's rise inside the band's end endHz (the top end when top).
+double RiseOctaves(double endHz, bool top, double maxBoostDb, double riseHz, double riseOctaves,
+                   bool settled) {
+    const double share = settled ? kSettledRiseShare : 1.0;
+    const double hz = share * std::max(riseHz, 0.0);
+    const double resolved = !(hz > 0)    ? 0.0
+                            : !top       ? std::log2(1 + hz / endHz)
+                            : hz < endHz ? -std::log2(1 - hz / endHz)
+                                         : kMaxLiftRiseOctaves;
+    const double least =
+        settled ? kSettledTaperOctaves : std::max(kLiftTaperOctaves, maxBoostDb / kMaxLiftSlopeDb);
+    return std::max({least, std::min(riseOctaves, kMaxLiftRiseOctaves),
+                     std::min(kMaxLiftRiseOctaves, resolved)});
 }
 }  // namespace
 
 LiftLimit::LiftLimit(double lo, double hi, double maxBoostDb, double riseHz, double outsideDb,
-                     double riseOctaves)
+                     double riseOctaves, SettledEnds settled)
     : m_lo(lo),
       m_hi(hi),
       m_maxBoostDb(maxBoostDb),
       m_outsideDb(std::min({0.0, maxBoostDb, outsideDb})),
-      m_taperLo(
-          std::max({TaperOctaves(maxBoostDb), std::min(riseOctaves, kMaxLiftRiseOctaves),
-                    std::min(kMaxLiftRiseOctaves, std::log2(1 + std::max(riseHz, 0.0) / lo))})),
-      m_taperHi(std::max({TaperOctaves(maxBoostDb), std::min(riseOctaves, kMaxLiftRiseOctaves),
-                          riseHz > 0 && riseHz < hi
-                              ? std::min(kMaxLiftRiseOctaves, -std::log2(1 - riseHz / hi))
-                          : riseHz > 0 ? kMaxLiftRiseOctaves
-                                       : 0.0})),
+      m_taperLo(RiseOctaves(lo, false, maxBoostDb, riseHz, riseOctaves, settled.lo)),
+      m_taperHi(RiseOctaves(hi, true, maxBoostDb, riseHz, riseOctaves, settled.hi)),
       m_fullLo(lo * std::exp2(m_taperLo)),
       m_fullHi(hi * std::exp2(-m_taperHi)) {}
+
+bool SettledEnd(const std::vector<bool>& noiseShortened, double df, double endHz) {
+    if (noiseShortened.empty() || !(df > 0) || !(endHz > 0)) return false;
+    const std::size_t from = std::size_t(std::floor(endHz * std::exp2(-kSettledEndOctaves) / df));
+    const std::size_t to =
+        std::min(noiseShortened.size() - 1,
+                 std::size_t(std::ceil(endHz * std::exp2(kSettledEndOctaves) / df)));
+    for (std::size_t k = from; k <= to; ++k)
+        if (noiseShortened[k]) return false;
+    return true;
+}
 
 double LiftLimit::At(double f) const {
     const double outside = m_outsideDb;

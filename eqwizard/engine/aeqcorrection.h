@@ -61,13 +61,20 @@ std::pair<double, double> PlayingBand(std::span<const double> smoothedDb, double
 // from a noisy measurement, moves the lift no more than the rise's slope times the shift). The
 // rise spans riseHz at least, and riseOctaves at least, up to kMaxLiftRiseOctaves: a filter
 // cannot follow a rise narrower than it resolves, and would lift beyond the band's end.
+// A settled end (SettledEnds) is not moved by the noise: there the lift rises over
+// kSettledRiseShare of riseHz, at least kSettledTaperOctaves, and riseOctaves.
 inline constexpr double kLiftTaperOctaves = 1.0 / 6;
 inline constexpr double kMaxLiftSlopeDb = 48;
 inline constexpr double kMaxLiftRiseOctaves = 0.5;
+inline constexpr double kSettledRiseShare = 0.25;
+inline constexpr double kSettledTaperOctaves = 1.0 / 48;
+struct SettledEnds {
+    bool lo = false, hi = false;
+};
 class LiftLimit {
 public:
     LiftLimit(double lo, double hi, double maxBoostDb, double riseHz = 0, double outsideDb = 0,
-              double riseOctaves = 0);
+              double riseOctaves = 0, SettledEnds settled = {});
     double At(double f) const;
     // At(k df) for k < points.
     std::vector<double> OnGrid(std::size_t points, double df) const;
@@ -80,6 +87,16 @@ private:
     double m_taperLo, m_taperHi;  // octaves of the rise at either end
     double m_fullLo, m_fullHi;    // where the rise ends
 };
+
+// Whether the noise leaves a band's end where it is: the response there and within
+// kSettledEndOctaves of it, on either side, was read through a frequency-dependent window the
+// measurement's noise did not shorten (noiseShortened per bin of step df; empty, a fixed
+// window: not settled). Where the noise shortens the window near an end, a little more noise
+// shortens it further and moves the end.
+inline constexpr double kSettledEndOctaves = 0.5;
+// Periods of a settled end's frequency the FIR's taps must hold for its lift to rise fast.
+inline constexpr double kSettledEndPeriods = 16;
+bool SettledEnd(const std::vector<bool>& noiseShortened, double df, double endHz);
 
 // Automatic bands: the narrow dips (at least 6 dB below the one-octave trend) inside
 // lo..hi, deepest first, at most 10. A dip of 12 dB or more gets amount 0, shallower ones

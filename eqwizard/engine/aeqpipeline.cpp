@@ -273,7 +273,18 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
     // Bell sections alone rise over half an octave: a Bell that rises faster at a band's end
     // lifts beyond it with its skirt, and the fit would spend its sections on the end.
     const double riseOctaves = useFir ? 0.0 : kMaxLiftRiseOctaves;
-    const LiftLimit reach{res.PlaysFromHz, res.PlaysToHz, maxBoost, riseHz, 0.0, riseOctaves};
+    // An end the noise does not move may take a lift that rises as fast as the taps follow it,
+    // where they hold kSettledEndPeriods periods of it or more: a filter that holds fewer rings
+    // across a fast rise, beyond the end. A mixed-phase filter rings on both sides of its
+    // impulse, and holds at most half its taps on either side.
+    const auto settledEnd = [&](double endHz) {
+        const double held = phaseOn ? 0.5 * taps : double(taps);
+        return useFir && endHz * held / kSampleRate >= kSettledEndPeriods &&
+               SettledEnd(windowed.noiseShortened, df, endHz);
+    };
+    const SettledEnds settled{settledEnd(res.PlaysFromHz), settledEnd(res.PlaysToHz)};
+    const LiftLimit reach{res.PlaysFromHz, res.PlaysToHz, maxBoost, riseHz, 0.0,
+                          riseOctaves,     settled};
     double levelFrom = std::max({magnLo, levelLo, reach.FullFrom(), smoothStage->passband.first}),
            levelTo = std::min({magnHi, levelHi, reach.FullTo(), smoothStage->passband.second});
     if (!(levelFrom < levelTo))
@@ -304,9 +315,9 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
                 change[k] = normalisedTarget[k] - res.IrCSMagn[k];
             restDb = std::min(0.0, WeightedMean(change, res.MagnCorrCurve, df));
         }
-        capDb =
-            LiftLimit{res.PlaysFromHz, res.PlaysToHz, maxBoost, riseHz, restDb, riseOctaves}.OnGrid(
-                bins, df);
+        capDb = LiftLimit{res.PlaysFromHz, res.PlaysToHz, maxBoost, riseHz,
+                          restDb,          riseOctaves,   settled}
+                    .OnGrid(bins, df);
         for (std::size_t k = 0; k < bins; ++k)
             capDb[k] = std::min(BoostCapDb(res.MagnCorrCurve[k], maxBoost, restDb), capDb[k]);
         corrDb = MagnitudeCorrectionDb(normalisedTarget, res.IrCSMagn, res.MagnCorrCurve, maxBoost,
@@ -321,12 +332,13 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
     // band nothing rises above the correction's level in it either: a FIR that cuts the band
     // holds the cut there (Bell sections cannot cut broadband, and keep 0 dB; their fit is
     // held to the lift at the FIR's level change).
-    const LiftLimit liftAtRest{res.PlaysFromHz, res.PlaysToHz, maxBoost,
-                               riseHz,          restDb,        riseOctaves};
+    const LiftLimit liftAtRest{res.PlaysFromHz, res.PlaysToHz, maxBoost, riseHz,
+                               restDb,          riseOctaves,   settled};
     const double bandLevelDb =
         useFir ? MeanLevelDb(corrDb, df, res.PlaysFromHz, res.PlaysToHz) : 0.0;
     const double outsideDb = std::min({0.0, maxBoost, restDb, bandLevelDb});
-    const LiftLimit lift{res.PlaysFromHz, res.PlaysToHz, maxBoost, riseHz, outsideDb, riseOctaves};
+    const LiftLimit lift{res.PlaysFromHz, res.PlaysToHz, maxBoost, riseHz,
+                         outsideDb,       riseOctaves,   settled};
     // Beyond the band a FIR cuts a little more, by kBeyondBandLeastCutDb, and beyond an end its
     // taps do not resolve by up to what it lifts the band above the band's level: the taps
     // smear that lift over what they resolve, and the band's end would otherwise rise above

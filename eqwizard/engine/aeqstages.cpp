@@ -56,6 +56,7 @@ WindowedResponse Windowed(const ImpulseResponse& ir, const CutIr& cut, const Cut
         FdwResult r = FrequencyDependentWindow(ir, s, w.n);
         w.spectrum = std::move(r.spectrum);
         w.resolvableHz = r.resolvableHz;
+        w.noiseShortened = std::move(r.shortened);
     } else {
         w.spectrum = SpectrumAt(cut.samples, cut.reference, w.n);
         w.resolvableHz = 3 / (window.stop - window.start);

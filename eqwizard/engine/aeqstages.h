@@ -33,6 +33,8 @@ struct WindowedResponse {
     Aeq::Spectrum spectrum;
     std::size_t n = 0;
     double resolvableHz = 0;
+    std::vector<bool> noiseShortened;  // per bin: the noise shortened the frequency-dependent
+                                       // window there; empty for a fixed window
 };
 WindowedResponse Windowed(const Aeq::ImpulseResponse& ir, const Aeq::CutIr& cut,
                           const Aeq::CutWindow& window, bool fdw, std::size_t minTransform);

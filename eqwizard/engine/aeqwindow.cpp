@@ -185,10 +185,12 @@ FdwResult FrequencyDependentWindow(const ImpulseResponse& ir, const FdwSettings&
     r.noise = noise;
     r.spectrum.assign(bins, 0.0);
     r.stop.assign(bins, minStop);
+    r.shortened.assign(bins, false);
     r.resolvableHz = 0;
     for (std::size_t k = 0; k < bins; ++k) {
         const double f = std::max(double(k) * df, df / 2);
-        double want = std::clamp(s.cycles / f, minStop, maxStop);
+        const double full = std::clamp(s.cycles / f, minStop, maxStop);
+        double want = full;
         if (noisy) {
             // The longest ladder window the noise allows, and no longer than wanted; past it
             // the length follows the SNR down to the threshold (interpolated on the log of
@@ -215,6 +217,7 @@ FdwResult FrequencyDependentWindow(const ImpulseResponse& ir, const FdwSettings&
             r.spectrum[k] *= std::sqrt(std::max(1 - 1 / std::max(snr, 1e-9), 0.5));
         }
         r.stop[k] = want;
+        r.shortened[k] = want < full;
         r.longestStop = std::max(r.longestStop, want);
     }
     // Resolvable from the highest frequency down while the window holds three periods.

@@ -63,7 +63,8 @@ NoiseEstimate EstimateNoise(const ImpulseResponse& ir);
 
 struct FdwResult {
     Spectrum spectrum;
-    std::vector<double> stop;  // s, the window's stop per bin
+    std::vector<double> stop;     // s, the window's stop per bin
+    std::vector<bool> shortened;  // per bin: the noise shortened the window there
     double resolvableHz = 0;   // above it the window holds three periods at every frequency
     double longestStop = 0;    // s, the longest window used
     NoiseEstimate noise;       // the noise the window was shortened for

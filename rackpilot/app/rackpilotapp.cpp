@@ -244,10 +244,11 @@ void RackpilotApp::WireDialogs() {
         tile->RefreshLanguage(slot);
         DeviceSlots::RefreshTileStatus(slot);
     };
-    d.ShowSearchDialog = [this, &w] {
+    d.ShowSearchDialog = [this, &w]() -> std::optional<DeviceTables::SearchResults> {
         SearchDialog dialog(m_searchRange, &w);
         dialog.exec();
-        return dialog.Searched();
+        if (!dialog.Searched()) return std::nullopt;
+        return dialog.Results();
     };
 }
 

@@ -13,7 +13,7 @@
 //   the other side members of mode 1 in ascending order; copies the block's bytes, then sends
 //   for that channel. A failed send does not stop the loop.
 // - Sync*FromDevice: only while the slot is listed (-1) and its edit window open (-1): compares
-//   the block with DeviceTables::ProgramCopy / SettingsCopy, takes all of its bytes over when any
+//   the block with the one read back (received), takes all of its bytes over when any
 //   differs and refreshes the window where the channel is shown. Nothing is sent.
 // - Show*: push image values into the edit window (BlockCommands::Views).
 #pragma once
@@ -27,7 +27,7 @@ namespace BlockCommands {
 // Device level and input blocks.
 qint16 SendLinkSettings(qint16 device);  // block write of image bytes 1027..1030
 qint16 SendNoiseGenerator(qint16 device);
-void SyncNoiseGeneratorFromDevice(qint16 device);
+void SyncNoiseGeneratorFromDevice(qint16 device, const DeviceTables::SettingsBlock& received);
 qint16 SendInputSource(qint16 device, qint16 input);
 void ShowInputSource(qint16 device, qint16 input);  // inputs 0 and 1 have a combo
 qint16 SendOutputSources(qint16 device);
@@ -38,32 +38,35 @@ void ShowRoutingPoint(qint16 device, qint16 a, qint16 b);
 // Mute of channels 0..7; channels 9 and 10 are the master mute (settings byte 60).
 qint16 SendMute(qint16 device, qint16 channel);  // shows the state first
 void ApplyMuteToLinkedChannels(qint16 device, qint16 channel);
-void SyncMuteFromDevice(qint16 device, qint16 channel);
+void SyncMuteFromDevice(qint16 device, const DeviceTables::ProgramImage& received, qint16 channel);
 void ShowMuteState(qint16 device, qint16 channel, qint16 value);  // tile, window, groups
 
 qint16 SendPolarity(qint16 device, qint16 channel);  // sets the page's button first
 void ApplyPolarityToLinkedChannels(qint16 device, qint16 channel);
-void SyncPolarityFromDevice(PlotCurves::CurveStore& curves, qint16 device, qint16 channel);
+void SyncPolarityFromDevice(PlotCurves::CurveStore& curves, qint16 device,
+                            const DeviceTables::ProgramImage& received, qint16 channel);
 
 qint16 SendGain(qint16 device, qint16 channel);
 void ApplyGainToLinkedChannels(qint16 device, qint16 channel);  // also the linked faders
-void SyncGainFromDevice(PlotCurves::CurveStore& curves, qint16 device, qint16 channel);
+void SyncGainFromDevice(PlotCurves::CurveStore& curves, qint16 device,
+                        const DeviceTables::ProgramImage& received, qint16 channel);
 void ShowGroupGain(qint16 device, qint16 channel);
 
 qint16 SendGate(qint16 device, qint16 input);
 void ApplyGateToLinkedChannels(qint16 device, qint16 input);
-void SyncGateFromDevice(qint16 device, qint16 input);
+void SyncGateFromDevice(qint16 device, const DeviceTables::ProgramImage& received, qint16 input);
 void ShowGate(qint16 device, qint16 input);
 
 qint16 SendDlf(qint16 device, qint16 input);
 void ApplyDlfToLinkedChannels(qint16 device, qint16 input);
-void SyncDlfFromDevice(qint16 device, qint16 input);
+void SyncDlfFromDevice(qint16 device, const DeviceTables::ProgramImage& received, qint16 input);
 void ShowDlf(qint16 device, qint16 input);
 
 // Input PEQ (bands 0..11) and group-band masks.
 qint16 SendInputPeqBypass(qint16 device, qint16 input);
 void ApplyInputPeqBypassToLinkedChannels(qint16 device, qint16 input);
-void SyncInputPeqBypassFromDevice(PlotCurves::CurveStore& curves, qint16 device, qint16 input);
+void SyncInputPeqBypassFromDevice(PlotCurves::CurveStore& curves, qint16 device,
+                                  const DeviceTables::ProgramImage& received, qint16 input);
 qint16 SendInputPeqBand(qint16 device, qint16 input, qint16 band);
 // The same command with the band's five bytes (type, frequency high, low, Q index, gain) as
 // given; the image is not read.
@@ -72,7 +75,8 @@ qint16 SendInputPeqBandBytes(qint16 device, qint16 input, qint16 band,
 // Also recomputes each linked input's band curve; the plot is not redrawn.
 void ApplyInputPeqBandToLinkedChannels(PlotCurves::CurveStore& curves, qint16 device, qint16 input,
                                        qint16 band);
-void SyncInputPeqBandsFromDevice(PlotCurves::CurveStore& curves, qint16 device, qint16 input,
+void SyncInputPeqBandsFromDevice(PlotCurves::CurveStore& curves, qint16 device,
+                                 const DeviceTables::ProgramImage& received, qint16 input,
                                  qint16 band);
 void ShowInputPeqBand(qint16 device, qint16 input, qint16 band);
 void MarkInputPeqBand(qint16 device, qint16 channel, qint16 band, bool mark);
@@ -95,15 +99,18 @@ void ApplyFirBypassToLinkedChannels(qint16 device, qint16 channel);
 qint16 SendTargetPeqBypass(qint16 device, qint16 channel);
 void ApplyOutputPeqBypassToLinkedChannels(qint16 device, qint16 channel);
 void ApplyTargetPeqBypassToLinkedChannels(qint16 device, qint16 channel);
-void SyncOutputPeqBypassFromDevice(PlotCurves::CurveStore& curves, qint16 device, qint16 channel);
-void SyncTargetPeqBypassFromDevice(PlotCurves::CurveStore& curves, qint16 device, qint16 channel);
+void SyncOutputPeqBypassFromDevice(PlotCurves::CurveStore& curves, qint16 device,
+                                   const DeviceTables::ProgramImage& received, qint16 channel);
+void SyncTargetPeqBypassFromDevice(PlotCurves::CurveStore& curves, qint16 device,
+                                   const DeviceTables::ProgramImage& received, qint16 channel);
 qint16 SendOutputPeqBand(qint16 device, qint16 channel, qint16 band);
 qint16 SendOutputPeqBandBytes(qint16 device, qint16 channel, qint16 band,
                               const std::array<quint8, 5>& bytes);  // as SendInputPeqBandBytes
 // Only outputs in the source's EQ mode take the band.
 void ApplyOutputPeqBandToLinkedChannels(PlotCurves::CurveStore& curves, qint16 device,
                                         qint16 channel, qint16 band);
-void SyncOutputPeqBandsFromDevice(PlotCurves::CurveStore& curves, qint16 device, qint16 channel,
+void SyncOutputPeqBandsFromDevice(PlotCurves::CurveStore& curves, qint16 device,
+                                  const DeviceTables::ProgramImage& received, qint16 channel,
                                   qint16 band);
 void ShowOutputPeqBand(qint16 device, qint16 channel, qint16 band);
 void MarkOutputPeqBand(qint16 device, qint16 channel, qint16 handle, bool mark);  // 12..33
@@ -119,10 +126,12 @@ void SyncEqModeFromDevice(PlotCurves::CurveStore& curves, qint16 device, qint16 
 // window's SlotState::LimiterFlag) is non-zero.
 qint16 SendCompressor(qint16 device, qint16 channel);
 void ApplyCompressorToLinkedChannels(qint16 device, qint16 channel);
-void SyncCompressorFromDevice(qint16 device, qint16 channel);
+void SyncCompressorFromDevice(qint16 device, const DeviceTables::ProgramImage& received,
+                              qint16 channel);
 qint16 SendPeakLimiter(qint16 device, qint16 channel);
 void ApplyPeakLimiterToLinkedChannels(qint16 device, qint16 channel);
-void SyncPeakLimiterFromDevice(qint16 device, qint16 channel);
+void SyncPeakLimiterFromDevice(qint16 device, const DeviceTables::ProgramImage& received,
+                               qint16 channel);
 qint16 SendHardLimiter(qint16 device, qint16 channel, qint16 limiterFlag);
 void ApplyHardLimiterToLinkedChannels(qint16 device, qint16 channel, qint16 limiterFlag);
 qint16 SendMakeup(qint16 device, qint16 channel, qint16 limiterFlag);
@@ -131,7 +140,7 @@ void ApplyMakeupToLinkedChannels(qint16 device, qint16 channel, qint16 limiterFl
 // Load mode (speaker drive) of output 0..3: a nibble of image byte 1023 (outputs 0, 1) or 1024
 // (outputs 2, 3), low nibble for the even output. Values 0..15 are stored; others are not.
 qint16 GetOutputMode(qint16 device, qint16 output);              // 0 outside 0..3
-qint16 GetReceivedOutputMode(qint16 output);                     // from DeviceTables::ProgramCopy
+qint16 GetReceivedOutputMode(const DeviceTables::ProgramImage& received, qint16 output);
 void SetOutputMode(qint16 device, qint16 output, qint16 value);  // by the model's pair rule
 void SetOutputModeShared(qint16 device, qint16 output, qint16 value);  // both nibbles
 void SetOutputModeSingle(qint16 device, qint16 output, qint16 value);  // own nibble only
@@ -139,7 +148,8 @@ qint16 SendSpeakerDrive(qint16 device, qint16 output);
 // Captions and load shapes of the output's pair; a load the model does not offer shows as
 // "8 Ohm", a code without a name as the unknown-code text with no shape lit.
 void ShowSpeakerDrive(qint16 device, qint16 output);
-void SyncSpeakerDriveFromDevice(qint16 device, qint16 output);
+void SyncSpeakerDriveFromDevice(qint16 device, const DeviceTables::ProgramImage& received,
+                                qint16 output);
 
 // Output delay and latency alignment; channels 4..7.
 void ShowDelay(qint16 device, qint16 channel);
@@ -148,7 +158,7 @@ void ShowDelay(qint16 device, qint16 channel);
 qint16 SendDelay(qint16 device, qint16 channel);
 void ApplyDelayToLinkedChannels(qint16 device, qint16 channel);
 // Takes the delay over; on the shown page a value beyond the controls is reported the same way.
-void SyncDelayFromDevice(qint16 device, qint16 channel);
+void SyncDelayFromDevice(qint16 device, const DeviceTables::ProgramImage& received, qint16 channel);
 // Computes the alignment delays of the outputs in the latency link (image byte 1031) and, while
 // CommDisabled is 0, stores and sends each one that changed, clamped to 912 samples; an
 // alignment beyond that is reported once, when its clamped value is stored. Always refreshes
@@ -158,7 +168,7 @@ void UpdateLatencyAlignment(qint16 device);
 // Standby (settings byte 61) and the plot editor's handles.
 qint16 SendStandby(qint16 device);
 void ShowStandbyState(qint16 device);
-void SyncStandbyFromDevice(qint16 device);
+void SyncStandbyFromDevice(qint16 device, const DeviceTables::SettingsBlock& received);
 void RefreshPlotCursors(qint16 device, qint16 channel);  // handle flag, then positions
 void PlaceAllPlotCursors(qint16 device, qint16 channel);
 

@@ -75,17 +75,18 @@ PeqBandBytes ReadPeqBand(qint16 device, const std::array<int, 5>& bases, int ele
     return b;
 }
 
-bool TakeOverBlock(qint16 device, int element, std::span<const int> bases) {
-    if (SameBytes(Image(device), DeviceTables::ProgramCopy, bases, element)) return false;
-    CopyBytes(Image(device), element, DeviceTables::ProgramCopy, element, bases);
+bool TakeOverBlock(qint16 device, const DeviceTables::ProgramImage& received, int element,
+                   std::span<const int> bases) {
+    if (SameBytes(Image(device), received, bases, element)) return false;
+    CopyBytes(Image(device), element, received, element, bases);
     return true;
 }
 
-bool TakeOverBit(qint16 device, int byte, int bit) {
-    const qint16 received = BitBytes::GetBit(bit, DeviceTables::ProgramCopy[byte]);
+bool TakeOverBit(qint16 device, const DeviceTables::ProgramImage& received, int byte, int bit) {
+    const qint16 value = BitBytes::GetBit(bit, received[byte]);
     quint8& live = Image(device)[byte];
-    if (received == BitBytes::GetBit(bit, live)) return false;
-    BitBytes::SetBit(bit, received, live);
+    if (value == BitBytes::GetBit(bit, live)) return false;
+    BitBytes::SetBit(bit, value, live);
     return true;
 }
 

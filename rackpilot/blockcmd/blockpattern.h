@@ -46,10 +46,11 @@ PeqBandBytes ReadPeqBand(qint16 device, const std::array<int, 5>& bases, int ele
 // Bit `from` of a byte copied into bit `to` of the same byte.
 void CopyBit(quint8& byte, int from, int to);
 
-// Takes the block's bytes at element over from DeviceTables::ProgramCopy; true when any differed.
-bool TakeOverBlock(qint16 device, int element, std::span<const int> bases);
+// Takes the block's bytes at element over from the block read back; true when any differed.
+bool TakeOverBlock(qint16 device, const DeviceTables::ProgramImage& received, int element,
+                   std::span<const int> bases);
 // The same for bit `bit` of image byte `byte`.
-bool TakeOverBit(qint16 device, int byte, int bit);
+bool TakeOverBit(qint16 device, const DeviceTables::ProgramImage& received, int byte, int bit);
 
 // Link routine of a block in per-channel tables (bases, plus offset such as 4 x band): copies
 // the bytes from channel to each linked channel k, then calls send(k).

@@ -88,10 +88,10 @@ void ApplyMuteToLinkedChannels(qint16 device, qint16 channel) {
     }
 }
 
-void SyncMuteFromDevice(qint16 device, qint16 channel) {
+void SyncMuteFromDevice(qint16 device, const DeviceTables::ProgramImage& received, qint16 channel) {
     if (!SyncAllowed(device) || !(IsInput(channel) || IsOutput(channel))) return;
     const BitField f = MuteBit(channel);
-    if (!TakeOverBit(device, f.Byte, f.Bit)) return;
+    if (!TakeOverBit(device, received, f.Byte, f.Bit)) return;
     ShowMuteState(device, channel, BitBytes::GetBit(f.Bit, Image(device)[f.Byte]));
 }
 
@@ -143,13 +143,14 @@ void ApplyPolarityToLinkedChannels(qint16 device, qint16 channel) {
     }
 }
 
-void SyncPolarityFromDevice(PlotCurves::CurveStore& curves, qint16 device, qint16 channel) {
+void SyncPolarityFromDevice(PlotCurves::CurveStore& curves, qint16 device,
+                            const DeviceTables::ProgramImage& received, qint16 channel) {
     if (!SyncAllowed(device) || !(IsInput(channel) || IsOutput(channel))) return;
     const BitField f = PolarityBit(channel);
-    if (!TakeOverBit(device, f.Byte, f.Bit) || !IsShown(device, channel)) return;
-    const qint16 received = BitBytes::GetBit(f.Bit, Image(device)[f.Byte]);
+    if (!TakeOverBit(device, received, f.Byte, f.Bit) || !IsShown(device, channel)) return;
+    const qint16 value = BitBytes::GetBit(f.Bit, Image(device)[f.Byte]);
     OnWindow(
-        [&](EditViews& v) { v.ButtonStatus(EditButton::BtnPolarity, 0, received, v.Texts().Inv); });
+        [&](EditViews& v) { v.ButtonStatus(EditButton::BtnPolarity, 0, value, v.Texts().Inv); });
     PlotCurves::RefreshChannelPlot(curves, device, channel);
 }
 
@@ -174,10 +175,11 @@ void ApplyGainToLinkedChannels(qint16 device, qint16 channel) {
     }
 }
 
-void SyncGainFromDevice(PlotCurves::CurveStore& curves, qint16 device, qint16 channel) {
+void SyncGainFromDevice(PlotCurves::CurveStore& curves, qint16 device,
+                        const DeviceTables::ProgramImage& received, qint16 channel) {
     if (!SyncAllowed(device) || !(IsInput(channel) || IsOutput(channel))) return;
     const auto bytes = GainBytes(channel);
-    if (!TakeOverBlock(device, 0, bytes)) return;
+    if (!TakeOverBlock(device, received, 0, bytes)) return;
     const auto& image = Image(device);
     const auto high = bytes[0], low = bytes[1];  // plain locals: a lambda may capture them
     const bool shown = IsShown(device, channel);
@@ -214,9 +216,10 @@ void ApplyGateToLinkedChannels(qint16 device, qint16 input) {
     ApplyBlockToLinked(device, input, kGateBytes, 0, [&](qint16 k) { SendGate(device, k); });
 }
 
-void SyncGateFromDevice(qint16 device, qint16 input) {
+void SyncGateFromDevice(qint16 device, const DeviceTables::ProgramImage& received, qint16 input) {
     if (!SyncAllowed(device) || !IsInput(input)) return;
-    if (TakeOverBlock(device, input, kGateBytes) && IsShown(device, input)) ShowGate(device, input);
+    if (TakeOverBlock(device, received, input, kGateBytes) && IsShown(device, input))
+        ShowGate(device, input);
 }
 
 void ShowGate(qint16 device, qint16 input) {
@@ -241,9 +244,10 @@ void ApplyDlfToLinkedChannels(qint16 device, qint16 input) {
     ApplyBlockToLinked(device, input, kDlfBytes, 0, [&](qint16 k) { SendDlf(device, k); });
 }
 
-void SyncDlfFromDevice(qint16 device, qint16 input) {
+void SyncDlfFromDevice(qint16 device, const DeviceTables::ProgramImage& received, qint16 input) {
     if (!SyncAllowed(device) || !IsInput(input)) return;
-    if (TakeOverBlock(device, input, kDlfBytes) && IsShown(device, input)) ShowDlf(device, input);
+    if (TakeOverBlock(device, received, input, kDlfBytes) && IsShown(device, input))
+        ShowDlf(device, input);
 }
 
 void ShowDlf(qint16 device, qint16 input) {

@@ -109,10 +109,11 @@ void ApplyDelayToLinkedChannels(qint16 device, qint16 channel) {
                        [&](qint16 k) { SendOutputDelay(device, k); });
 }
 
-void SyncDelayFromDevice(qint16 device, qint16 channel) {
+void SyncDelayFromDevice(qint16 device, const DeviceTables::ProgramImage& received,
+                         qint16 channel) {
     if (!SyncAllowed(device) || !IsOutput(channel)) return;
     const int o = OutputIndex(channel);
-    if (TakeOverBlock(device, o, kDelayBytes) && IsShown(device, channel))
+    if (TakeOverBlock(device, received, o, kDelayBytes) && IsShown(device, channel))
         ShowDelayControls(device, channel, OutputDelay(device, o));
 }
 

@@ -66,21 +66,20 @@ qint16 SendNoiseGenerator(qint16 device) {
                 {s[kNoiseOn], s[kNoiseType], s[kNoiseLevel]});
 }
 
-void SyncNoiseGeneratorFromDevice(qint16 device) {
+void SyncNoiseGeneratorFromDevice(qint16 device, const DeviceTables::SettingsBlock& received) {
     if (!SyncAllowed(device)) return;
     auto& s = Settings(device);
-    const auto& copy = DeviceTables::SettingsCopy;
-    if (s[kNoiseOn] != copy[kNoiseOn] || s[kNoiseType] != copy[kNoiseType]) {
-        s[kNoiseOn] = copy[kNoiseOn];
-        s[kNoiseType] = copy[kNoiseType];
+    if (s[kNoiseOn] != received[kNoiseOn] || s[kNoiseType] != received[kNoiseType]) {
+        s[kNoiseOn] = received[kNoiseOn];
+        s[kNoiseType] = received[kNoiseType];
         UploadNoiseGenerator(device);
         // The input sources are locked while the noise plays, whoever switched it.
         ShowInputSource(device, 0);
         ShowInputSource(device, 1);
         ShowOutputSources(device);
     }
-    if (s[kNoiseLevel] != copy[kNoiseLevel]) {
-        s[kNoiseLevel] = copy[kNoiseLevel];
+    if (s[kNoiseLevel] != received[kNoiseLevel]) {
+        s[kNoiseLevel] = received[kNoiseLevel];
         UploadNoiseGenerator(device);
     }
 }

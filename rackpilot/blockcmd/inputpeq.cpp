@@ -44,11 +44,13 @@ void ApplyInputPeqBypassToLinkedChannels(qint16 device, qint16 input) {
     }
 }
 
-void SyncInputPeqBypassFromDevice(PlotCurves::CurveStore& curves, qint16 device, qint16 input) {
+void SyncInputPeqBypassFromDevice(PlotCurves::CurveStore& curves, qint16 device,
+                                  const DeviceTables::ProgramImage& received, qint16 input) {
     if (!SyncAllowed(device) || !IsInput(input)) return;
-    if (!TakeOverBit(device, PF::kInputPeqBypass, input) || !IsShown(device, input)) return;
-    const qint16 received = BitBytes::GetBit(input, Image(device)[PF::kInputPeqBypass]);
-    OnWindow([&](EditViews& v) { v.InpPeqUploadEQByp(received); });
+    if (!TakeOverBit(device, received, PF::kInputPeqBypass, input) || !IsShown(device, input))
+        return;
+    const qint16 value = BitBytes::GetBit(input, Image(device)[PF::kInputPeqBypass]);
+    OnWindow([&](EditViews& v) { v.InpPeqUploadEQByp(value); });
     PlotCurves::RefreshChannelPlot(curves, device, input);
 }
 
@@ -72,10 +74,11 @@ void ApplyInputPeqBandToLinkedChannels(PlotCurves::CurveStore& curves, qint16 de
     });
 }
 
-void SyncInputPeqBandsFromDevice(PlotCurves::CurveStore& curves, qint16 device, qint16 input,
+void SyncInputPeqBandsFromDevice(PlotCurves::CurveStore& curves, qint16 device,
+                                 const DeviceTables::ProgramImage& received, qint16 input,
                                  qint16 band) {
     if (!SyncAllowed(device) || !IsInput(input) || !IsBand(band)) return;
-    if (!TakeOverBlock(device, BandElement(input, band), kBandBytes)) return;
+    if (!TakeOverBlock(device, received, BandElement(input, band), kBandBytes)) return;
     FilterMath::CalcPeqBandResponse(curves, device, input, band);
     if (!IsShown(device, input)) return;
     ShowInputPeqBand(device, input, band);

@@ -37,9 +37,10 @@ void ApplyBlock(qint16 device, qint16 channel, std::span<const int> bases,
 }
 
 // Takes the block over; true when the shown page is this channel's.
-bool SyncBlock(qint16 device, qint16 channel, std::span<const int> bases) {
+bool SyncBlock(qint16 device, const DeviceTables::ProgramImage& received, qint16 channel,
+               std::span<const int> bases) {
     if (!SyncAllowed(device) || !IsOutput(channel)) return false;
-    TakeOverBlock(device, OutputIndex(channel), bases);
+    TakeOverBlock(device, received, OutputIndex(channel), bases);
     return IsShown(device, channel);
 }
 }  // namespace
@@ -53,8 +54,9 @@ void ApplyCompressorToLinkedChannels(qint16 device, qint16 channel) {
 
 // The editor is refreshed whenever the channel is shown, changed or not; it shows the channel's
 // own output (the page's selected channel on every channel page).
-void SyncCompressorFromDevice(qint16 device, qint16 channel) {
-    if (!SyncBlock(device, channel, kCompressorBytes)) return;
+void SyncCompressorFromDevice(qint16 device, const DeviceTables::ProgramImage& received,
+                              qint16 channel) {
+    if (!SyncBlock(device, received, channel, kCompressorBytes)) return;
     const int o = OutputIndex(channel);
     const auto& image = Image(device);
     OnWindow([&](EditViews& v) {
@@ -72,8 +74,9 @@ void ApplyPeakLimiterToLinkedChannels(qint16 device, qint16 channel) {
     ApplyBlock(device, channel, kPeakLimiterBytes, &SendPeakLimiter);
 }
 
-void SyncPeakLimiterFromDevice(qint16 device, qint16 channel) {
-    if (!SyncBlock(device, channel, kPeakLimiterBytes)) return;
+void SyncPeakLimiterFromDevice(qint16 device, const DeviceTables::ProgramImage& received,
+                               qint16 channel) {
+    if (!SyncBlock(device, received, channel, kPeakLimiterBytes)) return;
     const int o = OutputIndex(channel);
     const auto& image = Image(device);
     OnWindow([&](EditViews& v) {

@@ -47,14 +47,16 @@ void ApplyBypass(qint16 device, qint16 channel, int byte, qint16 (*send)(qint16,
 }
 
 // A bypassed EQ shows its button inactive with the off text.
-void SyncBypass(PlotCurves::CurveStore& curves, qint16 device, qint16 channel, int byte,
+void SyncBypass(PlotCurves::CurveStore& curves, qint16 device,
+                const DeviceTables::ProgramImage& received, qint16 channel, int byte,
                 EditButton button, void (EditViews::*upload)(qint16)) {
     if (!SyncAllowed(device) || !IsOutput(channel)) return;
-    if (!TakeOverBit(device, byte, OutputIndex(channel)) || !IsShown(device, channel)) return;
-    const qint16 received = Bit(device, byte, channel);
+    if (!TakeOverBit(device, received, byte, OutputIndex(channel)) || !IsShown(device, channel))
+        return;
+    const qint16 value = Bit(device, byte, channel);
     OnWindow([&](EditViews& v) {
-        (v.*upload)(received);
-        v.ButtonStatus(button, 0, qint16(1 - received), v.Texts().OffOnNames[1 - received]);
+        (v.*upload)(value);
+        v.ButtonStatus(button, 0, qint16(1 - value), v.Texts().OffOnNames[1 - value]);
     });
     PlotCurves::RefreshChannelPlot(curves, device, channel);
 }
@@ -111,13 +113,15 @@ void ApplyFirBypassToLinkedChannels(qint16 device, qint16 channel) {
     for (qint16 k : LinkedChannels(device, channel)) CopyFirBypassToChannel(device, channel, k);
 }
 
-void SyncOutputPeqBypassFromDevice(PlotCurves::CurveStore& curves, qint16 device, qint16 channel) {
-    SyncBypass(curves, device, channel, PF::kOutputPeqBypass, EditButton::BtnOutPEQByp,
+void SyncOutputPeqBypassFromDevice(PlotCurves::CurveStore& curves, qint16 device,
+                                   const DeviceTables::ProgramImage& received, qint16 channel) {
+    SyncBypass(curves, device, received, channel, PF::kOutputPeqBypass, EditButton::BtnOutPEQByp,
                &EditViews::OutPeqUploadEQByp);
 }
-void SyncTargetPeqBypassFromDevice(PlotCurves::CurveStore& curves, qint16 device, qint16 channel) {
-    SyncBypass(curves, device, channel, PF::kTargetPeqBypass, EditButton::BtnOutTargetPEQByp,
-               &EditViews::OutPeqUploadEQTargetByp);
+void SyncTargetPeqBypassFromDevice(PlotCurves::CurveStore& curves, qint16 device,
+                                   const DeviceTables::ProgramImage& received, qint16 channel) {
+    SyncBypass(curves, device, received, channel, PF::kTargetPeqBypass,
+               EditButton::BtnOutTargetPEQByp, &EditViews::OutPeqUploadEQTargetByp);
 }
 
 qint16 SendOutputPeqBand(qint16 device, qint16 channel, qint16 band) {
@@ -143,10 +147,11 @@ void ApplyOutputPeqBandToLinkedChannels(PlotCurves::CurveStore& curves, qint16 d
     }
 }
 
-void SyncOutputPeqBandsFromDevice(PlotCurves::CurveStore& curves, qint16 device, qint16 channel,
+void SyncOutputPeqBandsFromDevice(PlotCurves::CurveStore& curves, qint16 device,
+                                  const DeviceTables::ProgramImage& received, qint16 channel,
                                   qint16 band) {
     if (!SyncAllowed(device) || !IsOutput(channel) || !IsBand(band)) return;
-    if (!TakeOverBlock(device, BandElement(channel, band), kBandBytes)) return;
+    if (!TakeOverBlock(device, received, BandElement(channel, band), kBandBytes)) return;
     FilterMath::CalcPeqBandResponse(curves, device, channel, band);
     if (!IsShown(device, channel)) return;
     ShowOutputPeqBand(device, channel, band);

@@ -52,9 +52,9 @@ qint16 GetOutputMode(qint16 device, qint16 output) {
     return Nibble(Image(device)[ModeByte(output)], output);
 }
 
-qint16 GetReceivedOutputMode(qint16 output) {
+qint16 GetReceivedOutputMode(const DeviceTables::ProgramImage& received, qint16 output) {
     if (!IsOutputIndex(output)) return 0;
-    return Nibble(DeviceTables::ProgramCopy[ModeByte(output)], output);
+    return Nibble(received[ModeByte(output)], output);
 }
 
 void SetOutputMode(qint16 device, qint16 output, qint16 value) {
@@ -99,11 +99,12 @@ void ShowSpeakerDrive(qint16 device, qint16 output) {
             Views->ShapeColor(SpeakerShape(load), pair[i], shown[i] == load ? kShapeOn : kShapeOff);
 }
 
-void SyncSpeakerDriveFromDevice(qint16 device, qint16 output) {
+void SyncSpeakerDriveFromDevice(qint16 device, const DeviceTables::ProgramImage& received,
+                                qint16 output) {
     if (!SyncAllowed(device) || !IsOutputIndex(output)) return;
-    const qint16 received = GetReceivedOutputMode(output);
-    if (received == GetOutputMode(device, output)) return;
-    SetOutputMode(device, output, received);
+    const qint16 mode = GetReceivedOutputMode(received, output);
+    if (mode == GetOutputMode(device, output)) return;
+    SetOutputMode(device, output, mode);
     ShowSpeakerDrive(device, output);
 }
 

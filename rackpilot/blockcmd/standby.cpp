@@ -49,11 +49,11 @@ void ShowStandbyState(qint16 device) {
     }
 }
 
-void SyncStandbyFromDevice(qint16 device) {
+void SyncStandbyFromDevice(qint16 device, const DeviceTables::SettingsBlock& received) {
     if (!SyncAllowed(device)) return;
     quint8& live = Settings(device)[kStandby];
-    if (live == DeviceTables::SettingsCopy[kStandby]) return;
-    live = DeviceTables::SettingsCopy[kStandby];
+    if (live == received[kStandby]) return;
+    live = received[kStandby];
     ShowStandbyState(device);
 }
 

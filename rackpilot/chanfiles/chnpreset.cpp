@@ -244,7 +244,8 @@ bool ApplyInputChannelPreset(PlotCurves::CurveStore& curves,
 }
 
 bool ApplyOutputChannelPreset(PlotCurves::CurveStore& curves,
-                              const DeviceTables::ProgramImage& stored, qint16 d, qint16 s,
+                              const DeviceTables::ProgramImage& stored,
+                              const DeviceTables::ProgramFirTaps& storedTaps, qint16 d, qint16 s,
                               qint16 t) {
     if (!DeviceTables::IsValidSlot(d) || s < 4 || s > 7 || t < 4 || t > 7) return false;
     const int so = s - 4, to = t - 4;
@@ -261,7 +262,7 @@ bool ApplyOutputChannelPreset(PlotCurves::CurveStore& curves,
         CopyBit(stored, so, image, PF::kOutputMute, to);
     CopyFields(kOutputFields, stored, so, image, to);
     for (qint16 b = 0; b < PF::kOutPeqBands; ++b) FilterMath::CalcPeqBandResponse(curves, d, t, b);
-    record.Taps = DeviceTables::FirTapsStored[so].Taps;
+    record.Taps = storedTaps[so].Taps;
 
     if (!Took(DeviceSlots::WriteFirTaps(d, t), d, wasConnected)) {
         image = imageBefore;
@@ -305,19 +306,20 @@ namespace {
 // The apply step: the channel, then the program block and the commit, each only once the one
 // before went through; the views follow whatever changed.
 bool ApplyChannelPreset(PlotCurves::CurveStore& curves, const DeviceTables::ProgramImage& stored,
-                        qint16 d, qint16 s, qint16 t, AutoUpdates::LiveViews& views) {
+                        const DeviceTables::ProgramFirTaps& storedTaps, qint16 d, qint16 s,
+                        qint16 t, AutoUpdates::LiveViews& views) {
     const bool wasConnected = Programs::IsConnected(d);
     const DeviceTables::ProgramImage imageBefore = DeviceTables::ProgramImages[d];
     const bool applied = t < 4 ? ApplyInputChannelPreset(curves, stored, d, s, t)
-                               : ApplyOutputChannelPreset(curves, stored, d, s, t);
+                               : ApplyOutputChannelPreset(curves, stored, storedTaps, d, s, t);
     if (!applied) return false;
-    const bool written = Took(DeviceSlots::WriteProgramBlock(d, 0), d, wasConnected);
+    const bool written = Took(DeviceSlots::WriteProgramBlock(d), d, wasConnected);
     if (!written) {
         // The device holds the stored taps it took, not the program that goes with them.
         DeviceTables::ProgramImages[d] = imageBefore;
         if (t >= 4)
             DeviceTables::FirTaps[DeviceTables::FirTapIndex(d, t - 4)].Taps =
-                DeviceTables::FirTapsStored[s - 4].Taps;
+                storedTaps[s - 4].Taps;
     }
     const bool committed = written && Took(DeviceLink::SendCommand(d, DeviceLink::CmdCommitProgram,
                                                                    0, 0, 0, 0, 0, 0, 0, 0) == 0,
@@ -372,14 +374,11 @@ bool LoadChannelPreset(PlotCurves::CurveStore& curves, const QString& userFolder
     if (BlockRanges::BringProgramIntoRange(stored, DeviceTables::DeviceTable[d].ModelCode, s)
             .Refused)
         return RefuseLoad(S("StrFileValueNotShown"));
-    for (int o = 0; o < DeviceTables::kChannelCount; ++o)
-        for (int k = 0; k < DeviceTables::kFirTapCount; ++k)
-            DeviceTables::FirTapsStored[o].Taps[k] = FileBlockTap(*block, o, k);
 
     bool done = false;
     {
         const WaitCursor wait;
-        done = ApplyChannelPreset(curves, stored, d, s, t, views);
+        done = ApplyChannelPreset(curves, stored, FileBlockTaps(*block), d, s, t, views);
     }
     if (!done) return RefuseLoad(S("StrChannelPresetNotLoaded"));
     QString title = chosen->Title;

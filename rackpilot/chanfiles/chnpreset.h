@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/device/programimage.h"
+#include "rackpilot/link/devicetables.h"
 
 namespace AutoUpdates {
 class LiveViews;
@@ -49,17 +50,18 @@ std::optional<ChannelPresetHeader> DecodeChannelPresetHeader(std::span<const qui
 // otherwise.
 std::optional<std::vector<quint8>> DecodeChannelPresetBlock(std::span<const quint8> bytes);
 
-// Copy input / output s of the stored program (outputs also the taps of
-// DeviceTables::FirTapsStored) into channel t of the device's image, with the recall options' mute
-// rules. The output form writes the target's taps to the device first and then recomputes its
-// crossover FIR or responses with sending held off; false, with image and taps as before, when
-// a channel is out of range or the tap write failed.
+// Copy input / output s of the stored program (outputs also its taps of storedTaps) into channel
+// t of the device's image, with the recall options' mute rules. The output form writes the target's
+// taps to the device first and then recomputes its crossover FIR or responses with sending held
+// off; false, with image and taps as before, when a channel is out of range or the tap write
+// failed.
 bool ApplyInputChannelPreset(PlotCurves::CurveStore& curves,
                              const DeviceTables::ProgramImage& stored, qint16 device, qint16 s,
                              qint16 t);
 bool ApplyOutputChannelPreset(PlotCurves::CurveStore& curves,
-                              const DeviceTables::ProgramImage& stored, qint16 device, qint16 s,
-                              qint16 t);
+                              const DeviceTables::ProgramImage& stored,
+                              const DeviceTables::ProgramFirTaps& storedTaps, qint16 device,
+                              qint16 s, qint16 t);
 
 // Asks for a file (under userFolder) and writes the channel's preset into it. Refused, with a
 // message, while the program's export lock holds for the user. Sends nothing. False when cancelled

@@ -32,21 +32,22 @@ bool SyncAllowed(qint16 device, qint16 channel) {
 }
 
 // Takes the fields over from the block read back when any of them differs; true when it did.
-bool TakeOver(qint16 device, std::initializer_list<int> offsets) {
+bool TakeOver(qint16 device, const DeviceTables::ProgramImage& received,
+              std::initializer_list<int> offsets) {
     DeviceTables::ProgramImage& live = DeviceTables::ProgramImages[device];
     bool differs = false;
-    for (int at : offsets) differs = differs || live[at] != DeviceTables::ProgramCopy[at];
+    for (int at : offsets) differs = differs || live[at] != received[at];
     if (!differs) return false;
-    for (int at : offsets) live[at] = DeviceTables::ProgramCopy[at];
+    for (int at : offsets) live[at] = received[at];
     return true;
 }
 
 // Bit n of a byte taken over; true when it differed.
-bool TakeOverBit(qint16 device, int at, int n) {
+bool TakeOverBit(qint16 device, const DeviceTables::ProgramImage& received, int at, int n) {
     quint8& live = DeviceTables::ProgramImages[device][at];
     const quint8 mask = quint8(1 << n);
-    if ((live & mask) == (DeviceTables::ProgramCopy[at] & mask)) return false;
-    live = quint8((live & ~mask) | (DeviceTables::ProgramCopy[at] & mask));
+    if ((live & mask) == (received[at] & mask)) return false;
+    live = quint8((live & ~mask) | (received[at] & mask));
     return true;
 }
 }  // namespace
@@ -82,27 +83,29 @@ void EditLiveViews::SetEditCaption(qint16 device, const QString& caption) {
 }
 
 // Nothing here is sent: the follow-up holds CommDisabled at -1 around the sync routines.
-void EditLiveViews::SyncCrossoverFromDevice(qint16 device, qint16 channel, quint8 mode) {
+void EditLiveViews::SyncCrossoverFromDevice(qint16 device,
+                                            const DeviceTables::ProgramImage& received,
+                                            qint16 channel, quint8 mode) {
     if (!DeviceTables::IsValidSlot(device) || channel < 4 || channel > 7) return;
     const int o = channel - 4;
     if (m_w.PlotWindow()) m_w.PlotWindow()->ResetCursorBig();
     DeviceTables::ProgramImages[device][PF::kXoverMode + o] = mode;
     if (mode == 0 || mode == 1) {
-        SyncHpLpFromDevice(device, channel, 0);
-        SyncHpLpFromDevice(device, channel, 1);
+        SyncHpLpFromDevice(device, received, channel, 0);
+        SyncHpLpFromDevice(device, received, channel, 1);
         const bool changed =
             mode == 0
-                ? TakeOver(device,
+                ? TakeOver(device, received,
                            {PF::kFirTapCountLow + o, PF::kFirTapCountHigh + o, PF::kFirType + o,
                             PF::kFirLatencyHigh + o, PF::kFirLatencyLow + o})
-                : TakeOver(device,
+                : TakeOver(device, received,
                            {PF::kFirTapCountLow + o, PF::kFirTapCountHigh + o, PF::kFirType + o,
                             PF::kFirAttenuation + o, PF::kFirWindow + o, PF::kFirFreq1 + o,
                             PF::kFirFreq1 + 4 + o, PF::kFirFreq2 + o, PF::kFirFreq2 + 4 + o,
                             PF::kFirLatencyHigh + o, PF::kFirLatencyLow + o});
         if (changed) OutputFir::CalcOutputFir(device, channel);
     } else if (mode == 2) {
-        SyncFirHpLpFromDevice(device, channel);
+        SyncFirHpLpFromDevice(device, received, channel);
     }
     if (Shows(device) && DeviceSlots::EditChannel[device] == channel) {
         BlockCommands::ShowCrossover(m_w, device, channel);
@@ -111,36 +114,43 @@ void EditLiveViews::SyncCrossoverFromDevice(qint16 device, qint16 channel, quint
     BlockCommands::UpdateLatencyAlignment(device);
 }
 
-void EditLiveViews::SyncHpLpFromDevice(qint16 device, qint16 channel, qint16 which) {
+void EditLiveViews::SyncHpLpFromDevice(qint16 device, const DeviceTables::ProgramImage& received,
+                                       qint16 channel, qint16 which) {
     if (!SyncAllowed(device, channel)) return;
     const int o = channel - 4;
-    const bool changed = which == 0
-                             ? TakeOver(device, {PF::kHighPassFreqLow + o,
-                                                 PF::kHighPassFreqHigh + o, PF::kHighPassSlope + o})
-                             : TakeOver(device, {PF::kLowPassFreqLow + o, PF::kLowPassFreqHigh + o,
-                                                 PF::kLowPassSlope + o});
+    const bool changed =
+        which == 0
+            ? TakeOver(
+                  device, received,
+                  {PF::kHighPassFreqLow + o, PF::kHighPassFreqHigh + o, PF::kHighPassSlope + o})
+            : TakeOver(device, received,
+                       {PF::kLowPassFreqLow + o, PF::kLowPassFreqHigh + o, PF::kLowPassSlope + o});
     if (!changed) return;
     FilterMath::CalcCrossoverResponse(m_w.Curves, device, channel, which);
     if (Shows(device) && DeviceSlots::EditChannel[device] == channel)
         BlockCommands::ShowCrossover(m_w, device, channel);
 }
 
-void EditLiveViews::SyncFirHpLpFromDevice(qint16 device, qint16 channel) {
+void EditLiveViews::SyncFirHpLpFromDevice(qint16 device, const DeviceTables::ProgramImage& received,
+                                          qint16 channel) {
     if (!SyncAllowed(device, channel)) return;
     const int o = channel - 4;
-    const bool bytes = TakeOver(
-        device, {PF::kHighPassFreqHigh + o, PF::kHighPassFreqLow + o, PF::kFirHighPassSlope + o,
-                 PF::kLowPassFreqHigh + o, PF::kLowPassFreqLow + o, PF::kFirLowPassSlope + o});
-    const bool bit = TakeOverBit(device, PF::kLowLatency, o);
+    const bool bytes =
+        TakeOver(device, received,
+                 {PF::kHighPassFreqHigh + o, PF::kHighPassFreqLow + o, PF::kFirHighPassSlope + o,
+                  PF::kLowPassFreqHigh + o, PF::kLowPassFreqLow + o, PF::kFirLowPassSlope + o});
+    const bool bit = TakeOverBit(device, received, PF::kLowLatency, o);
     if (!bytes && !bit) return;
     OutputFir::CalcCrossoverFir(m_w.Curves, device, channel);
     if (Shows(device) && DeviceSlots::EditChannel[device] == channel)
         BlockCommands::ShowCrossover(m_w, device, channel);
 }
 
-void EditLiveViews::SyncFirBypassFromDevice(qint16 device, qint16 channel) {
+void EditLiveViews::SyncFirBypassFromDevice(qint16 device,
+                                            const DeviceTables::ProgramImage& received,
+                                            qint16 channel) {
     if (!SyncAllowed(device, channel)) return;
-    if (!TakeOverBit(device, PF::kFirBypass, channel - 4)) return;
+    if (!TakeOverBit(device, received, PF::kFirBypass, channel - 4)) return;
     if (Shows(device) && DeviceSlots::EditChannel[device] == channel) {
         BlockCommands::ShowCrossover(m_w, device, channel);
         DeviceSlots::ShowFirLatency(device, channel, 0);

@@ -20,10 +20,14 @@ public:
     QString LinkCaption(qint16 device) override;
     void SetProgramCaption(qint16 device, const QString& caption) override;
     void SetEditCaption(qint16 device, const QString& caption) override;
-    void SyncCrossoverFromDevice(qint16 device, qint16 channel, quint8 mode) override;
-    void SyncHpLpFromDevice(qint16 device, qint16 channel, qint16 which) override;
-    void SyncFirHpLpFromDevice(qint16 device, qint16 channel) override;
-    void SyncFirBypassFromDevice(qint16 device, qint16 channel) override;
+    void SyncCrossoverFromDevice(qint16 device, const DeviceTables::ProgramImage& received,
+                                 qint16 channel, quint8 mode) override;
+    void SyncHpLpFromDevice(qint16 device, const DeviceTables::ProgramImage& received,
+                            qint16 channel, qint16 which) override;
+    void SyncFirHpLpFromDevice(qint16 device, const DeviceTables::ProgramImage& received,
+                               qint16 channel) override;
+    void SyncFirBypassFromDevice(qint16 device, const DeviceTables::ProgramImage& received,
+                                 qint16 channel) override;
     void ShowCrossover(qint16 device, qint16 channel) override;
     void CalcOutputFir(qint16 device, qint16 channel) override;
     void ShowChannelNames(qint16 device) override;

@@ -313,9 +313,8 @@ void ToolbarActions::FactoryRecall(qint16 d) {
             Warn("StrNotAvailable", "StrRecallFactoryProgramlc", Platform::MsgIcon::Information);
             return;
         }
-        if (!DeviceSlots::LoadFactoryPreset(d, 1, quint8(DeviceTables::DeviceTable[d].ModelCode)))
-            return;
-        DeviceTables::ProgramImage program = DeviceTables::ProgramCopy;
+        DeviceTables::ProgramImage program =
+            DeviceSlots::FactoryPreset(d, quint8(DeviceTables::DeviceTable[d].ModelCode));
         keep(d, program);
         DeviceTables::ProgramImages[d] = program;
         for (qint16 ch = 4; ch < 8; ++ch) DeviceSlots::ResetFirToFlat(d, ch);
@@ -323,7 +322,7 @@ void ToolbarActions::FactoryRecall(qint16 d) {
         m_c.ToolbarImages[EditToolbar::FactoryRecall]->setCursor(
             UiLayout::PointerCursor(kBusyPointer));
         DeviceLink::SendCommand(d, DeviceLink::CmdRecallFactory, 0, 0, 0, 0, 0, 0, 0, 0);
-        DeviceSlots::ReadProgramBlock(d, 0);
+        DeviceSlots::ReadProgramBlock(d);
         for (qint16 ch = 4; ch < 8; ++ch) DeviceSlots::ReadFirTaps(d, ch);
         DeviceSlots::RefreshTileName(d);
     }

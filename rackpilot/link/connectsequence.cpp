@@ -108,8 +108,8 @@ void InitNewDevice(qint16 slot) {
     for (int p = 0; p < kProgramMemoryCount; ++p) names[p] = kFactoryProgramName;
     const qint16 model = DeviceTables::DeviceTable[slot].ModelCode;
     if (model < 0 || model >= DeviceTables::kModelCount) return;
-    LoadDefaultSettings(slot, 0, quint8(model));
-    LoadFactoryPreset(slot, 0, quint8(model));
+    LoadDefaultSettings(slot, quint8(model));
+    LoadFactoryPreset(slot, quint8(model));
     for (qint16 ch = kFirstOutput; ch < kFirstOutput + DeviceTables::kChannelCount; ++ch) {
         ResetFirToFlat(slot, ch);
         ComputeFirResponse(slot, ch);
@@ -123,7 +123,7 @@ bool ReadAllFromDevice(qint16 slot, Grouping::GroupState& groups,
                        const Grouping::GroupServiceHooks& groupServices) {
     if (!DeviceTables::IsValidSlot(slot)) return false;
     const OwnGroupClaims ownClaims(slot, groups);
-    if (!ReadSettingsBlock(slot, 0) || !ReadProgramBlock(slot, 0)) return false;
+    if (!ReadSettingsBlock(slot) || !ReadProgramBlock(slot)) return false;
     PreCheckGroups(slot, ownClaims, groups);
     for (qint16 p = 0; p < kProgramMemoryCount; ++p) ReadStoredProgramName(slot, p);
     for (qint16 ch = kFirstOutput; ch < kFirstOutput + DeviceTables::kChannelCount; ++ch)

@@ -52,16 +52,20 @@ bool ReadPieces(qint16 slot, qint32 address, std::span<quint8> out) {
     return true;
 }
 
-// The program block at address, unpacked into the slot's image or the copy; nothing unpacked on
-// failure.
-bool ReadProgramAt(qint16 slot, qint32 address, qint16 selector) {
+// The program block at address unpacked into image; image untouched on failure.
+bool ReadProgramAt(qint16 slot, qint32 address, DeviceTables::ProgramImage& image) {
     DeviceTables::ProgramBytes block{};
-    if (selector != 0) DeviceTables::ProgramCopyOrigin = {};
     if (!ReadPieces(slot, address, block)) return false;
-    DeviceTables::UnpackProgram(
-        block, selector == 0 ? DeviceTables::ProgramImages[slot] : DeviceTables::ProgramCopy);
-    if (selector != 0) DeviceTables::ProgramCopyOrigin = {slot, address};
+    DeviceTables::UnpackProgram(block, image);
     return true;
+}
+
+// The settings block of the slot; nullopt when the read failed.
+std::optional<DeviceTables::SettingsBlock> ReadSettingsAt(qint16 slot) {
+    const auto block = ReadPiece(slot, kSettingsAddress, DeviceTables::kSettingsBlockSize);
+    if (!block) return std::nullopt;
+    return DeviceTables::UnpackSettings(
+        std::span<const quint8, DeviceTables::kSettingsBlockSize>(block->data(), block->size()));
 }
 
 // A tap table at address into record; the record keeps its taps when a piece fails.
@@ -72,14 +76,6 @@ bool ReadTapTable(qint16 slot, qint32 address, DeviceTables::FirTapRecord& recor
         record.Taps[i] = qint32(
             TapCode::FromBytes({buffer[3 * i], buffer[3 * i + 1], buffer[3 * i + 2]}));
     return true;
-}
-
-const DeviceTables::SettingsBlock& SettingsOf(qint16 slot, qint16 selector) {
-    return selector == 0 ? DeviceTables::DeviceSettings[slot] : DeviceTables::SettingsCopy;
-}
-
-const DeviceTables::ProgramImage& ProgramOf(qint16 slot, qint16 selector) {
-    return selector == 0 ? DeviceTables::ProgramImages[slot] : DeviceTables::ProgramCopy;
 }
 
 DeviceTables::FirTapRecord& LiveTaps(qint16 slot, qint16 ch) {
@@ -104,32 +100,40 @@ bool WriteBlock(qint16 slot, qint32 address, qint32 length, std::span<const quin
     return true;
 }
 
-bool ReadSettingsBlock(qint16 slot, qint16 selector) {
+bool ReadSettingsBlock(qint16 slot) {
     if (!DeviceTables::IsValidSlot(slot)) return false;
-    if (selector != 0) DeviceTables::SettingsCopyOrigin = {};
-    const auto block = ReadPiece(slot, kSettingsAddress, DeviceTables::kSettingsBlockSize);
-    if (!block) return false;
-    const auto settings = DeviceTables::UnpackSettings(
-        std::span<const quint8, DeviceTables::kSettingsBlockSize>(block->data(), block->size()));
-    (selector == 0 ? DeviceTables::DeviceSettings[slot] : DeviceTables::SettingsCopy) = settings;
-    if (selector != 0) DeviceTables::SettingsCopyOrigin = {slot, kSettingsAddress};
+    const auto settings = ReadSettingsAt(slot);
+    if (!settings) return false;
+    DeviceTables::DeviceSettings[slot] = *settings;
     return true;
 }
 
-bool ReadProgramBlock(qint16 slot, qint16 selector) {
+bool ReadProgramBlock(qint16 slot) {
     if (!DeviceTables::IsValidSlot(slot)) return false;
-    return ReadProgramAt(slot, kLiveProgramAddress, selector);
+    return ReadProgramAt(slot, kLiveProgramAddress, DeviceTables::ProgramImages[slot]);
 }
 
-bool WriteSettingsBlock(qint16 slot, qint16 selector) {
+std::optional<DeviceTables::SettingsBlock> ReadSettingsCopy(qint16 slot) {
+    if (!DeviceTables::IsValidSlot(slot)) return std::nullopt;
+    return ReadSettingsAt(slot);
+}
+
+std::optional<DeviceTables::ProgramImage> ReadProgramCopy(qint16 slot) {
+    if (!DeviceTables::IsValidSlot(slot)) return std::nullopt;
+    DeviceTables::ProgramImage program{};
+    if (!ReadProgramAt(slot, kLiveProgramAddress, program)) return std::nullopt;
+    return program;
+}
+
+bool WriteSettingsBlock(qint16 slot) {
     if (!DeviceTables::IsValidSlot(slot)) return false;
-    const auto bytes = DeviceTables::PackSettings(SettingsOf(slot, selector));
+    const auto bytes = DeviceTables::PackSettings(DeviceTables::DeviceSettings[slot]);
     return WriteBlock(slot, kSettingsAddress, DeviceTables::kSettingsBlockSize, bytes);
 }
 
-bool WriteProgramBlock(qint16 slot, qint16 selector) {
+bool WriteProgramBlock(qint16 slot) {
     if (!DeviceTables::IsValidSlot(slot)) return false;
-    return WriteProgramBlock(slot, ProgramOf(slot, selector));
+    return WriteProgramBlock(slot, DeviceTables::ProgramImages[slot]);
 }
 
 bool WriteProgramBlock(qint16 slot, const DeviceTables::ProgramImage& program) {
@@ -152,10 +156,8 @@ bool ReadStoredProgramName(qint16 slot, qint16 p) {
 
 std::optional<DeviceTables::ProgramImage> ReadStoredProgram(qint16 slot, qint16 p) {
     if (!DeviceTables::IsValidSlot(slot) || !ValidProgram(p)) return std::nullopt;
-    DeviceTables::ProgramBytes block{};
-    if (!ReadPieces(slot, StoredProgramAddress(p), block)) return std::nullopt;
     DeviceTables::ProgramImage program{};
-    DeviceTables::UnpackProgram(block, program);
+    if (!ReadProgramAt(slot, StoredProgramAddress(p), program)) return std::nullopt;
     return program;
 }
 
@@ -199,11 +201,12 @@ bool WriteFirTaps(qint16 slot, qint16 ch, qint32* acknowledgedTaps) {
     return ok;
 }
 
-bool ReadFirTapsForBackup(qint16 slot, qint16 p, qint16 ch) {
+std::optional<DeviceTables::FirTapRecord> ReadFirTapsForBackup(qint16 slot, qint16 p, qint16 ch) {
     if (!DeviceTables::IsValidSlot(slot) || !ValidProgram(p) || !ValidOutputChannel(ch))
-        return false;
-    const int o = ch - 4;
-    return ReadTapTable(slot, StoredFirTapsAddress(p, o), DeviceTables::FirTapsStored[o]);
+        return std::nullopt;
+    DeviceTables::FirTapRecord record;
+    if (!ReadTapTable(slot, StoredFirTapsAddress(p, ch - 4), record)) return std::nullopt;
+    return record;
 }
 
 std::array<quint8, 2> ReadFirmwareVersion(qint16 slot) {

@@ -2,8 +2,7 @@
 // memorymap.h), the FIR tap tables' device form and the FIR facts the edit window shows.
 //
 // Slots are 0..32; ch is an output channel 4..7 (output o = ch - 4); p is a program memory 0..49
-// (0..50 for the name read). A selector of 0 means the slot's own image, any other value
-// SettingsCopy / ProgramCopy. An argument out of range is refused: nothing is sent or changed and
+// (0..50 for the name read). An argument out of range is refused: nothing is sent or changed and
 // the routine returns false (or (0, 0), or nothing).
 //
 // A read has succeeded when its exchange returned 0 and the slot is still connected; every read
@@ -27,12 +26,16 @@ namespace DeviceSlots {
 bool WriteBlock(qint16 slot, qint32 address, qint32 length, std::span<const quint8> bytes,
                 qint32* acknowledged = nullptr);
 
-// Settings block (one 192-byte read) / live program block (six) into the slot's image or the copy.
-bool ReadSettingsBlock(qint16 slot, qint16 selector);
-bool ReadProgramBlock(qint16 slot, qint16 selector);
-// Pack the settings / program and write it at 0 / 192.
-bool WriteSettingsBlock(qint16 slot, qint16 selector);
-bool WriteProgramBlock(qint16 slot, qint16 selector);
+// Settings block (one 192-byte read) / live program block (six) into the slot's image.
+bool ReadSettingsBlock(qint16 slot);
+bool ReadProgramBlock(qint16 slot);
+// The same reads returning the block, to compare with the slot's image (left as it is);
+// nullopt when the read failed.
+std::optional<DeviceTables::SettingsBlock> ReadSettingsCopy(qint16 slot);
+std::optional<DeviceTables::ProgramImage> ReadProgramCopy(qint16 slot);
+// Pack the slot's settings / program and write it at 0 / 192.
+bool WriteSettingsBlock(qint16 slot);
+bool WriteProgramBlock(qint16 slot);
 bool WriteProgramBlock(qint16 slot, const DeviceTables::ProgramImage& program);
 
 // Name (16 characters, untrimmed) and flag byte of program memory p into the slot's
@@ -60,8 +63,8 @@ bool ReadFirTaps(qint16 slot, qint16 ch);
 // CmdFirLoad, which the caller sends. *acknowledgedTaps (when given) receives how many taps,
 // from the first, the device took.
 bool WriteFirTaps(qint16 slot, qint16 ch, qint32* acknowledgedTaps = nullptr);
-// Taps of output o of program memory p into FirTapsStored[o] (shared by all slots).
-bool ReadFirTapsForBackup(qint16 slot, qint16 p, qint16 ch);
+// Taps of output o of program memory p (the record's name empty); nullopt when the read failed.
+std::optional<DeviceTables::FirTapRecord> ReadFirTapsForBackup(qint16 slot, qint16 p, qint16 ch);
 
 // Firmware version pair (settings bytes 91, 92); (0, 0) when the read failed.
 std::array<quint8, 2> ReadFirmwareVersion(qint16 slot);

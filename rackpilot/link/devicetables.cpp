@@ -2,35 +2,23 @@
 
 namespace DeviceTables {
 std::array<DeviceEntry, kSlotCount> DeviceTable{};
-std::array<DeviceEntry, kSlotCount> SearchTable{};
 std::array<ProgramListRecord, kSlotCount> ProgramLists{};
 std::array<std::array<quint8, kPasswordLength>, kSlotCount> TypedProgramPwd{};
 std::array<QString, kSlotCount> FwVersionText{};
 std::array<ProgramImage, kSlotCount> ProgramImages{};
 std::array<SettingsBlock, kSlotCount> DeviceSettings{};
 std::array<FirTapRecord, kSlotCount * kChannelCount> FirTaps{};
-std::array<FirTapRecord, kChannelCount> FirTapsStored{};
-ProgramImage ProgramCopy{};
-SettingsBlock SettingsCopy{};
-CopyOrigin SettingsCopyOrigin{};
-CopyOrigin ProgramCopyOrigin{};
 std::array<ChannelIrRecord, kSlotCount> ChannelIrRecords{};
 std::array<std::array<qint16, kViewWords>, kSlotCount> ViewEntries{};
 
 void ResetState() {
     DeviceTable = {};
-    SearchTable = {};
     ProgramLists = {};
     TypedProgramPwd = {};
     FwVersionText = {};
     ProgramImages = {};
     DeviceSettings = {};
     FirTaps = {};
-    FirTapsStored = {};
-    ProgramCopy = {};
-    SettingsCopy = {};
-    SettingsCopyOrigin = {};
-    ProgramCopyOrigin = {};
     ChannelIrRecords = {};
     ViewEntries = {};
 }

@@ -26,21 +26,19 @@ inline bool IsValidSlot(int slot) { return slot >= 0 && slot < kSlotCount; }
 inline constexpr int kPasswordLength = 6;
 
 extern std::array<DeviceEntry, kSlotCount> DeviceTable;
-extern std::array<DeviceEntry, kSlotCount> SearchTable;  // results of the search dialog
+// The amplifiers one search found, in 1..32 (Listed -1).
+using SearchResults = std::array<DeviceEntry, kSlotCount>;
 extern std::array<ProgramListRecord, kSlotCount> ProgramLists;
 // Program password characters the user typed, per slot.
 extern std::array<std::array<quint8, kPasswordLength>, kSlotCount> TypedProgramPwd;
 // Firmware version text of each device as read at connect; empty until then.
 extern std::array<QString, kSlotCount> FwVersionText;
-// Device memory images per slot, and the records of inspection.
+// Device memory images per slot.
 extern std::array<ProgramImage, kSlotCount> ProgramImages;
 extern std::array<SettingsBlock, kSlotCount> DeviceSettings;
 extern std::array<FirTapRecord, kSlotCount * kChannelCount> FirTaps;  // index FirTapIndex()
-extern std::array<FirTapRecord, kChannelCount> FirTapsStored;         // one program, by output
-extern ProgramImage ProgramCopy;                                      // a block read for inspection
-extern SettingsBlock SettingsCopy;
-extern CopyOrigin SettingsCopyOrigin;
-extern CopyOrigin ProgramCopyOrigin;
+// The taps of one program, by output.
+using ProgramFirTaps = std::array<FirTapRecord, kChannelCount>;
 extern std::array<ChannelIrRecord, kSlotCount> ChannelIrRecords;
 // Per slot: words 0..7 the channels selected in the all-channel response window, words 8..15
 // that window's further settings.

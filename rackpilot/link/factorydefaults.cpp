@@ -113,8 +113,7 @@ std::vector<quint8> TextToBytes(const QString& text, int n) {
     return bytes;
 }
 
-bool LoadDefaultSettings(qint16 slot, qint16 selector, quint8 modelCode) {
-    if (selector == 0 && !ValidSlot(slot)) return false;
+DeviceTables::SettingsBlock DefaultSettings(quint8 modelCode) {
     DeviceTables::SettingsBlock record{};
     std::span<quint8> r(record);
     r[2] = 1;  // version pair 0, 1
@@ -133,12 +132,16 @@ bool LoadDefaultSettings(qint16 slot, qint16 selector, quint8 modelCode) {
     r[S::kNoiseGenerator + 1] = 1;
     r[S::kStandby] = 1;
     Fill(r, S::kGroupGain, kChannelCount, 120);
-    (selector == 0 ? DeviceTables::DeviceSettings[slot] : DeviceTables::SettingsCopy) = record;
+    return record;
+}
+
+bool LoadDefaultSettings(qint16 slot, quint8 modelCode) {
+    if (!ValidSlot(slot)) return false;
+    DeviceTables::DeviceSettings[slot] = DefaultSettings(modelCode);
     return true;
 }
 
-bool LoadFactoryPreset(qint16 slot, qint16 selector, quint8 modelCode) {
-    if (selector == 0 && !ValidSlot(slot)) return false;
+DeviceTables::ProgramImage FactoryPreset(qint16 slot, quint8 modelCode) {
     const quint8 eqModeBefore =
         ValidSlot(slot) ? DeviceTables::ProgramImages[slot][P::kOutputEqMode] : 0;
     DeviceTables::ProgramImage record{};
@@ -169,7 +172,12 @@ bool LoadFactoryPreset(qint16 slot, qint16 selector, quint8 modelCode) {
     Fill(r, P::kCompThreshold, kChannelCount, BlockRanges::TopThresholdByte(modelCode));
     Fill(r, P::kPeakThreshold, kChannelCount, BlockRanges::TopThresholdByte(modelCode));
 
-    (selector == 0 ? DeviceTables::ProgramImages[slot] : DeviceTables::ProgramCopy) = record;
+    return record;
+}
+
+bool LoadFactoryPreset(qint16 slot, quint8 modelCode) {
+    if (!ValidSlot(slot)) return false;
+    DeviceTables::ProgramImages[slot] = FactoryPreset(slot, modelCode);
     return true;
 }
 

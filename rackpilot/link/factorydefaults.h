@@ -2,15 +2,16 @@
 // device (default settings, factory program, flat FIRs) and the FIR and program facts the edit
 // window shows. Nothing here talks to a device.
 //
-// Slots are 0..32; ch is an output channel 4..7 (output ch - 4); a selector of 0 means the slot's
-// own image, any other value ProgramCopy / SettingsCopy. A model code is DeviceEntry's model
-// code of the slot, passed in by the caller. Calls with a slot or channel out of range change
+// Slots are 0..32; ch is an output channel 4..7 (output ch - 4). A model code is DeviceEntry's
+// model code of the slot, passed in by the caller. Calls with a slot or channel out of range change
 // nothing and return false (or an empty / zero value).
 #pragma once
 #include <QString>
 #include <QtGlobal>
 #include <array>
 #include <vector>
+
+#include "common/device/programimage.h"
 
 namespace DeviceSlots {
 // Environment settings holding the default passwords, six ASCII digits each.
@@ -27,11 +28,14 @@ PasswordBytes DefaultUserPassword();
 std::vector<quint8> TextToBytes(const QString& text, int n);
 
 // Default settings block (model name as device name, 192.168.0.100, the default passwords...).
-// An unknown model code gives a blank device name.
-bool LoadDefaultSettings(qint16 slot, qint16 selector, quint8 modelCode);
-// Factory program. Each output's bands take the defaults of the EQ mode the slot's image had
-// before (byte 524), then every EQ mode bit becomes 0. FIR tap records are not touched.
-bool LoadFactoryPreset(qint16 slot, qint16 selector, quint8 modelCode);
+// An unknown model code gives a blank device name. Load* puts it into the slot's image.
+DeviceTables::SettingsBlock DefaultSettings(quint8 modelCode);
+bool LoadDefaultSettings(qint16 slot, quint8 modelCode);
+// Factory program. Each output's bands take the defaults of the EQ mode the slot's image has
+// (byte 524; mode 0 for a slot out of range), then every EQ mode bit becomes 0. Load* puts it
+// into the slot's image; FIR tap records are not touched.
+DeviceTables::ProgramImage FactoryPreset(qint16 slot, quint8 modelCode);
+bool LoadFactoryPreset(qint16 slot, quint8 modelCode);
 // The output's FIR becomes a unit impulse named "FLAT" in the image and the tap record; the tap
 // count becomes 1 only for FIR type 4. Its FIR response curves become PointCount + 1 zeros.
 bool ResetFirToFlat(qint16 slot, qint16 ch);

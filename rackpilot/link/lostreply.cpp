@@ -16,8 +16,8 @@ constexpr qint16 kOn = -1;
 
 // Reads the blocks into the slot's copies; false at the first read that fails.
 bool ReadBlocks(qint16 slot, const TouchedBlocks& t) {
-    if (t.Settings && !ReadSettingsBlock(slot, 0)) return false;
-    if (t.Program && !ReadProgramBlock(slot, 0)) return false;
+    if (t.Settings && !ReadSettingsBlock(slot)) return false;
+    if (t.Program && !ReadProgramBlock(slot)) return false;
     for (int o = 0; o < 4; ++o)
         if (t.Taps[o] && !ReadFirTaps(slot, qint16(4 + o))) return false;
     return t.StoredProgram < 0 || ReadStoredProgramName(slot, t.StoredProgram);

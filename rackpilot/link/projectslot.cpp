@@ -156,3 +156,11 @@ qint32 FileBlockTap(const std::vector<quint8>& block, int output, int tap) {
     return qint32(TapCode::FromBytes(
         {block[std::size_t(at)], block[std::size_t(at) + 1], block[std::size_t(at) + 2]}));
 }
+
+DeviceTables::ProgramFirTaps FileBlockTaps(const std::vector<quint8>& block) {
+    DeviceTables::ProgramFirTaps taps{};
+    for (int o = 0; o < DeviceTables::kChannelCount; ++o)
+        for (int t = 0; t < DeviceTables::kFirTapCount; ++t)
+            taps[o].Taps[t] = FileBlockTap(block, o, t);
+    return taps;
+}

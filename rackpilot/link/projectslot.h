@@ -105,3 +105,5 @@ void UnpackFileBlock(const std::vector<quint8>& block, DeviceTables::SettingsBlo
                      DeviceTables::ProgramImage& program);
 // Tap t of output o from a raw block: b0 x 65536 + b1 x 256 + b2.
 qint32 FileBlockTap(const std::vector<quint8>& block, int output, int tap);
+// Every output's taps from a raw block (the records' names empty).
+DeviceTables::ProgramFirTaps FileBlockTaps(const std::vector<quint8>& block);

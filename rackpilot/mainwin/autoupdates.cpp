@@ -3,6 +3,7 @@
 #include <QFile>
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <ranges>
 #include <span>
 
@@ -45,8 +46,6 @@ LiveViews& V() { return Views ? *Views : g_defaultViews; }
 
 DeviceTables::ProgramImage& Live(qint16 dev) { return DeviceTables::ProgramImages[dev]; }
 DeviceTables::SettingsBlock& LiveSettings(qint16 dev) { return DeviceTables::DeviceSettings[dev]; }
-const DeviceTables::ProgramImage& New() { return DeviceTables::ProgramCopy; }
-const DeviceTables::SettingsBlock& NewSettings() { return DeviceTables::SettingsCopy; }
 bool EditOpen(qint16 dev) { return DeviceTables::DeviceTable[dev].EditOpen != 0; }
 
 // The edit window's docked plot shows the selected channel on every page, the overview
@@ -76,16 +75,24 @@ bool TakeOverRun(std::span<quint8> live, std::span<const quint8> copy, int base,
     return changed;
 }
 
-bool CopiesAreFresh(qint16 dev) {
-    return DeviceTables::SettingsCopyOrigin ==
-               DeviceTables::CopyOrigin{dev, DeviceSlots::kSettingsAddress} &&
-           DeviceTables::ProgramCopyOrigin ==
-               DeviceTables::CopyOrigin{dev, DeviceSlots::kLiveProgramAddress};
+// Both blocks of one follow-up, read back from the device it follows.
+struct ReceivedBlocks {
+    DeviceTables::SettingsBlock Settings{};
+    DeviceTables::ProgramImage Program{};
+};
+
+// The settings block and then the program block of dev; nullopt unless both reads succeeded
+// (both are asked for either way).
+std::optional<ReceivedBlocks> ReadBothBlocks(qint16 dev) {
+    const auto settings = DeviceSlots::ReadSettingsCopy(dev);
+    const auto program = DeviceSlots::ReadProgramCopy(dev);
+    if (!settings || !program) return std::nullopt;
+    return ReceivedBlocks{*settings, *program};
 }
 
-void TakeOverWhole(qint16 dev) {
-    LiveSettings(dev) = NewSettings();
-    Live(dev) = New();
+void TakeOverWhole(qint16 dev, const ReceivedBlocks& received) {
+    LiveSettings(dev) = received.Settings;
+    Live(dev) = received.Program;
 }
 
 void ReadChangedFirTaps(qint16 dev, quint8 tapBits) {
@@ -114,12 +121,12 @@ struct ToolChange {
 };
 
 // Which of the tool channel's bypass or mode settings the fresh program changes.
-ToolChange CheckToolChannel(qint16 dev) {
+ToolChange CheckToolChannel(qint16 dev, const DeviceTables::ProgramImage& received) {
     ToolChange t;
     if (V().AeqConnected() != -1 || dev != V().AeqDevice()) return t;
     const qint16 ch = V().AeqChannel();
-    const auto bitDiffers = [dev](int at, int bit) {
-        return GetBit(bit, Live(dev)[at]) != GetBit(bit, New()[at]);
+    const auto bitDiffers = [dev, &received](int at, int bit) {
+        return GetBit(bit, Live(dev)[at]) != GetBit(bit, received[at]);
     };
     const auto bypass = [&t] { t = {true, true, false}; };
     if (ch >= 0 && ch <= 3) {
@@ -127,7 +134,7 @@ ToolChange CheckToolChannel(qint16 dev) {
     } else if (ch >= 4 && ch <= 7) {
         const int o = ch - 4;
         if (bitDiffers(P::kOutputEqMode, o) ||
-            Live(dev)[P::kXoverMode + o] != New()[P::kXoverMode + o]) {
+            Live(dev)[P::kXoverMode + o] != received[P::kXoverMode + o]) {
             t = {true, false, true};
         } else {
             if (bitDiffers(P::kOutputPeqBypass, o)) bypass();
@@ -147,8 +154,9 @@ void SendToolNotice(qint16 dev, const ToolChange& t) {
     if (reply5 == 1 && !path.isEmpty() && QFile::exists(path)) QFile::remove(path);
 }
 
-void FollowProgramChange(PlotCurves::CurveStore& curves, qint16 dev, quint8 tapBits) {
-    TakeOverWhole(dev);
+void FollowProgramChange(PlotCurves::CurveStore& curves, qint16 dev, const ReceivedBlocks& received,
+                         quint8 tapBits) {
+    TakeOverWhole(dev, received);
     ReadChangedFirTaps(dev, tapBits);
     DeviceSlots::RefreshTileName(dev);
     DeviceSlots::RefreshTileStatus(dev);
@@ -166,28 +174,29 @@ void FollowProgramChange(PlotCurves::CurveStore& curves, qint16 dev, quint8 tapB
                                 V().LinkCaption(dev) + programCaption);
 }
 
-ToolChange FollowSameProgram(PlotCurves::CurveStore& curves, qint16 dev, quint8 tapBits) {
-    const ToolChange tool = CheckToolChannel(dev);
+ToolChange FollowSameProgram(PlotCurves::CurveStore& curves, qint16 dev,
+                             const ReceivedBlocks& received, quint8 tapBits) {
+    const ToolChange tool = CheckToolChannel(dev, received.Program);
     for (qint16 o = 0; o < 4; ++o) {
-        const qint16 bit = GetBit(o, New()[P::kOutputEqMode]);
+        const qint16 bit = GetBit(o, received.Program[P::kOutputEqMode]);
         if (GetBit(o, Live(dev)[P::kOutputEqMode]) != bit)
             BlockCommands::SyncEqModeFromDevice(curves, dev, qint16(4 + o), bit);
     }
     {
         const DeviceLink::NoSend quiet(DeviceLink::NoSend::End::Clear);
         for (qint16 o = 0; o < 4; ++o) {
-            const quint8 mode = New()[P::kXoverMode + o];
+            const quint8 mode = received.Program[P::kXoverMode + o];
             if (Live(dev)[P::kXoverMode + o] == mode) continue;
             Live(dev)[P::kXoverMode + o] = mode;  // the field-by-field steps read the new mode
-            V().SyncCrossoverFromDevice(dev, qint16(4 + o), mode);
+            V().SyncCrossoverFromDevice(dev, received.Program, qint16(4 + o), mode);
         }
     }
     ReadChangedFirTaps(dev, tapBits);
     {
         const DeviceLink::NoSend quiet(DeviceLink::NoSend::End::Clear);
         qint16 device = dev;
-        SyncSettingsFromDevice(device);
-        SyncProgramFromDevice(curves, device);
+        SyncSettingsFromDevice(device, received.Settings);
+        SyncProgramFromDevice(curves, device, received.Program);
         RefreshShownPlot(curves, dev);
     }
     return tool;
@@ -202,11 +211,11 @@ void LockButton(qint16 index, quint8 value, const char* onKey, const char* offKe
 
 // Link byte (1027 / 1028) and link switch (1029 / 1030) of one side: the ProgramListRecord link
 // modes, the switch and the link control.
-void FollowLinks(qint16 dev, qint16 side) {
+void FollowLinks(qint16 dev, const DeviceTables::ProgramImage& received, qint16 side) {
     const int linkAt = P::kInputLink + side;
     const int switchAt = P::kLinkFlag1 + side;
-    const bool linkChanged = TakeOver(Live(dev), New(), {linkAt});
-    const bool switchChanged = TakeOver(Live(dev), New(), {switchAt});
+    const bool linkChanged = TakeOver(Live(dev), received, {linkAt});
+    const bool switchChanged = TakeOver(Live(dev), received, {switchAt});
     if (linkChanged) {
         for (int ch = 0; ch < 4; ++ch)
             DeviceTables::ProgramLists[dev].LinkMode[side * 4 + ch] =
@@ -227,37 +236,38 @@ void FollowLinks(qint16 dev, qint16 side) {
     V().LinkUpload(side, Live(dev)[linkAt], DeviceTables::DeviceTable[dev].ModelCode);
 }
 
-void FollowBlocks(PlotCurves::CurveStore& curves, qint16 dev) {
+void FollowBlocks(PlotCurves::CurveStore& curves, qint16 dev,
+                  const DeviceTables::ProgramImage& received) {
     using namespace BlockCommands;
-    for (qint16 ch = 0; ch < 8; ++ch) SyncGainFromDevice(curves, dev, ch);
-    for (qint16 ch = 0; ch < 8; ++ch) SyncMuteFromDevice(dev, ch);
-    for (qint16 ch = 0; ch < 8; ++ch) SyncPolarityFromDevice(curves, dev, ch);
-    for (qint16 ch = 0; ch < 4; ++ch) SyncGateFromDevice(dev, ch);
-    for (qint16 ch = 4; ch < 8; ++ch) SyncDelayFromDevice(dev, ch);
-    for (qint16 ch = 4; ch < 8; ++ch) SyncCompressorFromDevice(dev, ch);
-    for (qint16 ch = 0; ch < 4; ++ch) SyncInputPeqBypassFromDevice(curves, dev, ch);
+    for (qint16 ch = 0; ch < 8; ++ch) SyncGainFromDevice(curves, dev, received, ch);
+    for (qint16 ch = 0; ch < 8; ++ch) SyncMuteFromDevice(dev, received, ch);
+    for (qint16 ch = 0; ch < 8; ++ch) SyncPolarityFromDevice(curves, dev, received, ch);
+    for (qint16 ch = 0; ch < 4; ++ch) SyncGateFromDevice(dev, received, ch);
+    for (qint16 ch = 4; ch < 8; ++ch) SyncDelayFromDevice(dev, received, ch);
+    for (qint16 ch = 4; ch < 8; ++ch) SyncCompressorFromDevice(dev, received, ch);
+    for (qint16 ch = 0; ch < 4; ++ch) SyncInputPeqBypassFromDevice(curves, dev, received, ch);
     for (qint16 ch = 4; ch < 8; ++ch) {
-        SyncOutputPeqBypassFromDevice(curves, dev, ch);
-        SyncTargetPeqBypassFromDevice(curves, dev, ch);
+        SyncOutputPeqBypassFromDevice(curves, dev, received, ch);
+        SyncTargetPeqBypassFromDevice(curves, dev, received, ch);
     }
-    for (qint16 ch = 0; ch < 4; ++ch) SyncDlfFromDevice(dev, ch);
-    for (qint16 ch = 4; ch < 8; ++ch) SyncPeakLimiterFromDevice(dev, ch);
+    for (qint16 ch = 0; ch < 4; ++ch) SyncDlfFromDevice(dev, received, ch);
+    for (qint16 ch = 4; ch < 8; ++ch) SyncPeakLimiterFromDevice(dev, received, ch);
     const auto loads = [dev] {
         return std::array{Live(dev)[P::kOutputModes], Live(dev)[P::kOutputModes + 1]};
     };
     const auto before = loads();
-    for (qint16 o = 0; o < 4; ++o) SyncSpeakerDriveFromDevice(dev, o);
+    for (qint16 o = 0; o < 4; ++o) SyncSpeakerDriveFromDevice(dev, received, o);
     // Meter scales and threshold units in watts depend on the load: a load the amplifier
     // reports relabels them, as a load chosen in the window does.
     if (loads() != before) V().RefreshMeterScales(dev);
 }
 
-void FollowCrossover(qint16 dev, qint16 o) {
+void FollowCrossover(qint16 dev, const DeviceTables::ProgramImage& received, qint16 o) {
     const qint16 ch = qint16(4 + o);
     const quint8 mode = Live(dev)[P::kXoverMode + o];
     if (mode == 0 || mode == 1) {
-        V().SyncHpLpFromDevice(dev, ch, 0);
-        V().SyncHpLpFromDevice(dev, ch, 1);
+        V().SyncHpLpFromDevice(dev, received, ch, 0);
+        V().SyncHpLpFromDevice(dev, received, ch, 1);
         std::initializer_list<int> iirFir = {P::kFirTapCountHigh + o, P::kFirTapCountLow + o,
                                              P::kFirLatencyHigh + o, P::kFirLatencyLow + o,
                                              P::kFirType + o};
@@ -266,9 +276,9 @@ void FollowCrossover(qint16 dev, qint16 o) {
             P::kFirLatencyLow + o,   P::kFirType + o,        P::kFirFreq1 + o,
             P::kFirFreq1 + 4 + o,    P::kFirFreq2 + o,       P::kFirFreq2 + 4 + o,
             P::kFirAttenuation + o,  P::kFirWindow + o};
-        if (TakeOver(Live(dev), New(), mode == 0 ? iirFir : firIir)) V().CalcOutputFir(dev, ch);
+        if (TakeOver(Live(dev), received, mode == 0 ? iirFir : firIir)) V().CalcOutputFir(dev, ch);
     } else if (mode == 2) {
-        V().SyncFirHpLpFromDevice(dev, ch);
+        V().SyncFirHpLpFromDevice(dev, received, ch);
     }
     if (DeviceSlots::EditChannel[dev] == ch) V().ShowCrossover(dev, ch);
 }
@@ -278,17 +288,12 @@ void FollowCrossover(qint16 dev, qint16 o) {
 void CheckDeviceChanges(PlotCurves::CurveStore& curves, qint16 dev, const DeviceChanges& changes) {
     const bool valid = dev >= 1 && dev < DeviceTables::kSlotCount;
     V().ShowGuiUpdating(true);
-    bool fresh = false;
-    if (valid && changes.SettingsChanged) {
-        DeviceSlots::ReadSettingsBlock(dev, 1);
-        DeviceSlots::ReadProgramBlock(dev, 1);
-        fresh = CopiesAreFresh(dev);
-    }
-    // Without both blocks freshly read from this device the copies may hold another device's
-    // blocks or an older read: nothing is taken over from them. The taps byte 49 names are
-    // read straight into the device's own table (a device reporting only new taps sets bit 2
-    // alone); on a device that dropped, those reads fail and change nothing.
-    if (!fresh) {
+    std::optional<ReceivedBlocks> received;
+    if (valid && changes.SettingsChanged) received = ReadBothBlocks(dev);
+    // Without both blocks freshly read from this device nothing is taken over. The taps byte 49
+    // names are read straight into the device's own table (a device reporting only new taps sets
+    // bit 2 alone); on a device that dropped, those reads fail and change nothing.
+    if (!received) {
         if (valid) {
             ReadChangedFirTaps(dev, changes.TapBits);
             RefreshShownPlot(curves, dev);
@@ -296,10 +301,10 @@ void CheckDeviceChanges(PlotCurves::CurveStore& curves, qint16 dev, const Device
         V().ShowGuiUpdating(false);
         return;
     }
-    DeviceSlots::ReadStoredProgramName(dev, qint16(NewSettings()[S::kCurrentProgram] & 127));
+    DeviceSlots::ReadStoredProgramName(dev, qint16(received->Settings[S::kCurrentProgram] & 127));
 
     if (!EditOpen(dev)) {
-        TakeOverWhole(dev);
+        TakeOverWhole(dev, *received);
         ReadChangedFirTaps(dev, changes.TapBits);
         DeviceSlots::RefreshTileName(dev);
         GroupCheck(dev);
@@ -310,11 +315,12 @@ void CheckDeviceChanges(PlotCurves::CurveStore& curves, qint16 dev, const Device
 
     ToolChange tool;
     const bool programChanged =
-        ((LiveSettings(dev)[S::kCurrentProgram] ^ NewSettings()[S::kCurrentProgram]) & 127) != 0;
+        ((LiveSettings(dev)[S::kCurrentProgram] ^ received->Settings[S::kCurrentProgram]) & 127) !=
+        0;
     if (programChanged)
-        FollowProgramChange(curves, dev, changes.TapBits);
+        FollowProgramChange(curves, dev, *received, changes.TapBits);
     else
-        tool = FollowSameProgram(curves, dev, changes.TapBits);
+        tool = FollowSameProgram(curves, dev, *received, changes.TapBits);
 
     GroupCheck(dev);
     if (EditOpen(dev))
@@ -348,97 +354,96 @@ void SyncGroupChannel(qint16& group, qint16& device, qint16& channel) {
     }
 }
 
-void SyncSettingsFromDevice(qint16& device) {
+void SyncSettingsFromDevice(qint16& device, const DeviceTables::SettingsBlock& received) {
     const qint16 dev = device;
     auto& live = LiveSettings(dev);
-    const auto& copy = NewSettings();
-    if (TakeOverRun(live, copy, S::kDeviceName, 1, S::kDeviceNameLength))
+    if (TakeOverRun(live, received, S::kDeviceName, 1, S::kDeviceNameLength))
         DeviceSlots::RefreshTileName(dev);
-    if (TakeOver(live, copy, {S::kMasterMute}))
+    if (TakeOver(live, received, {S::kMasterMute}))
         BlockCommands::ShowMuteState(dev, 9, live[S::kMasterMute]);
-    BlockCommands::SyncNoiseGeneratorFromDevice(dev);
-    if (TakeOver(live, copy, {S::kUiLock}) && DeviceTables::ProgramLists[dev].AdminState == 0) {
+    BlockCommands::SyncNoiseGeneratorFromDevice(dev, received);
+    if (TakeOver(live, received, {S::kUiLock}) && DeviceTables::ProgramLists[dev].AdminState == 0) {
         LockButton(EditToolbar::UiLock, live[S::kUiLock], "StrUnLockGUI", "StrLockGUI");
         V().ApplyModelAndLockState(dev);
     }
-    if (TakeOver(live, copy, {S::kFrontPanelLock}))
+    if (TakeOver(live, received, {S::kFrontPanelLock}))
         LockButton(EditToolbar::FrontPanelLock, live[S::kFrontPanelLock], "StrunLockPanel",
                    "StrLockPanel");
     for (qint16 ch = 0; ch < 4; ++ch)
-        if (TakeOver(live, copy, {S::kGroupGain + ch}) && EditOpen(dev))
+        if (TakeOver(live, received, {S::kGroupGain + ch}) && EditOpen(dev))
             BlockCommands::ShowGroupGain(dev, ch);
     for (qint16 ch = 0; ch < 4; ++ch) {
         const int high = S::kGroupBandMasks + ch, low = S::kGroupBandMasks + 4 + ch;
-        if (live[high] == copy[high] && live[low] == copy[low]) continue;
-        live[high] = copy[high];
-        live[low] = copy[low];
+        if (live[high] == received[high] && live[low] == received[low]) continue;
+        live[high] = received[high];
+        live[low] = received[low];
         if (EditOpen(dev)) SlotWindows::SyncChannelToggle(dev, ch);
     }
     for (int ch = 0; ch < 4; ++ch) {
-        const qint16 bit = GetBit(ch, copy[S::kDeviceGroupBits]);
+        const qint16 bit = GetBit(ch, received[S::kDeviceGroupBits]);
         if (GetBit(ch, live[S::kDeviceGroupBits]) != bit)
             BitBytes::SetBit(ch, bit == 1 ? 1 : -1, live[S::kDeviceGroupBits]);
     }
-    BlockCommands::SyncStandbyFromDevice(dev);
-    live = copy;
+    BlockCommands::SyncStandbyFromDevice(dev, received);
+    live = received;
 }
 
-void SyncProgramFromDevice(PlotCurves::CurveStore& curves, qint16& device) {
+void SyncProgramFromDevice(PlotCurves::CurveStore& curves, qint16& device,
+                           const DeviceTables::ProgramImage& received) {
     const qint16 dev = device;
     auto& live = Live(dev);
-    const auto& copy = New();
     auto& record = DeviceTables::ProgramLists[dev];
 
     bool anyName = false;
     for (qint16 ch = 0; ch < 8; ++ch) {
         const int base = ch < 4 ? P::kInputNames + ch : P::kOutputNames + ch - 4;
-        if (!TakeOverRun(live, copy, base, 4, P::kChannelNameLength)) continue;
+        if (!TakeOverRun(live, received, base, 4, P::kChannelNameLength)) continue;
         record.ChannelNames[ch] = V().ChannelName(dev, ch);
         anyName = true;
     }
     if (anyName) V().ShowChannelNames(dev);
 
-    FollowLinks(dev, 0);
-    FollowLinks(dev, 1);
-    FollowBlocks(curves, dev);
+    FollowLinks(dev, received, 0);
+    FollowLinks(dev, received, 1);
+    FollowBlocks(curves, dev, received);
 
     for (qint16 b = 0; b < 2; ++b) {
-        const qint16 bit = GetBit(b, copy[P::kInputSource]);
+        const qint16 bit = GetBit(b, received[P::kInputSource]);
         if (GetBit(b, live[P::kInputSource]) == bit) continue;
         BitBytes::SetBit(b, bit == 1 ? 1 : -1, live[P::kInputSource]);
         BlockCommands::ShowInputSource(dev, b);
     }
-    if (TakeOverRun(live, copy, P::kOutputSource, 1, 4)) BlockCommands::ShowOutputSources(dev);
+    if (TakeOverRun(live, received, P::kOutputSource, 1, 4)) BlockCommands::ShowOutputSources(dev);
     for (qint16 o = 0; o < 4; ++o) {
         for (qint16 a = 0; a < 2; ++a) {
             const int at = P::kMixMatrix + o + 4 * a;
-            if (!TakeOver(live, copy, {at})) continue;
+            if (!TakeOver(live, received, {at})) continue;
             V().RoutSetValues(qint16(2 * o + a), quint8(live[at] & 127), GetBit(7, live[at]));
             BlockCommands::ShowRoutingPoint(dev, a, o);
         }
     }
     for (qint16 ch = 0; ch < 4; ++ch)
         for (qint16 b = 0; b < P::kInPeqBands; ++b)
-            BlockCommands::SyncInputPeqBandsFromDevice(curves, dev, ch, b);
+            BlockCommands::SyncInputPeqBandsFromDevice(curves, dev, received, ch, b);
     for (qint16 ch = 4; ch < 8; ++ch)
         for (qint16 b = 0; b < P::kOutPeqBands; ++b)
-            BlockCommands::SyncOutputPeqBandsFromDevice(curves, dev, ch, b);
+            BlockCommands::SyncOutputPeqBandsFromDevice(curves, dev, received, ch, b);
     for (qint16 o = 0; o < 4; ++o)
-        if (live[P::kXoverMode + o] == 0) V().SyncFirBypassFromDevice(dev, qint16(4 + o));
+        if (live[P::kXoverMode + o] == 0) V().SyncFirBypassFromDevice(dev, received, qint16(4 + o));
     for (qint16 o = 0; o < 4; ++o) {
         const qint16 ch = qint16(4 + o);
-        if (!TakeOverRun(live, copy, P::kFirNames + o, 4, P::kFirNameLength)) continue;
+        if (!TakeOverRun(live, received, P::kFirNames + o, 4, P::kFirNameLength)) continue;
         DeviceTables::FirTaps[DeviceTables::FirTapIndex(dev, o)].Name =
             DeviceSlots::GetFirName(dev, ch);
         if (DeviceSlots::EditChannel[dev] == ch) DeviceSlots::ShowFirName(dev, ch);
     }
-    for (qint16 o = 0; o < 4; ++o) FollowCrossover(dev, o);
+    for (qint16 o = 0; o < 4; ++o) FollowCrossover(dev, received, o);
     // The amplifier's program number indexes its 50 memories; one beyond them names none.
     const int program = LiveSettings(dev)[S::kCurrentProgram] & 127;
-    if (TakeOver(live, copy, {P::kFlag}) && program < ProgramListRecord::kPrograms)
+    if (TakeOver(live, received, {P::kFlag}) && program < ProgramListRecord::kPrograms)
         record.ProgramFlags[program] = live[P::kFlag];
-    if (TakeOver(live, copy, {P::kAmpGain})) V().RefreshMeterScales(dev);
-    live = copy;
+    if (TakeOver(live, received, {P::kAmpGain})) V().RefreshMeterScales(dev);
+    live = received;
 }
 
 }  // namespace AutoUpdates

@@ -22,9 +22,9 @@ struct DeviceChanges {
     bool operator==(const DeviceChanges&) const = default;
 };
 
-// Reads back what changes name on device dev and takes it over. Blocks are taken over only from
-// a copy whose origin is this call's successful read of this device; after a failed read the
-// images stay as they were. Leaves DeviceLink::CommDisabled at 0.
+// Reads back what changes name on device dev and takes it over. Blocks are taken over only when
+// this call read both of them from this device; after a failed read the images stay as they
+// were. Leaves DeviceLink::CommDisabled at 0.
 // The curves of what changed are recomputed in curves (the main window's).
 void CheckDeviceChanges(PlotCurves::CurveStore& curves, qint16 dev, const DeviceChanges& changes);
 
@@ -32,10 +32,11 @@ void CheckDeviceChanges(PlotCurves::CurveStore& curves, qint16 dev, const Device
 // and the device group bit.
 void SyncGroupChannel(qint16& group, qint16& device, qint16& channel);
 
-// Field-by-field take-over of DeviceTables::SettingsCopy / ProgramCopy into the device's images
-// with only the changed views refreshed; each ends with a copy of the whole block. The caller has
-// checked the copies' origin and holds DeviceLink::CommDisabled at -1.
-void SyncSettingsFromDevice(qint16& device);
-void SyncProgramFromDevice(PlotCurves::CurveStore& curves, qint16& device);
+// Field-by-field take-over of the settings / program block read back from the device into its
+// images with only the changed views refreshed; each ends with a copy of the whole block. The
+// caller read the block from this device and holds DeviceLink::CommDisabled at -1.
+void SyncSettingsFromDevice(qint16& device, const DeviceTables::SettingsBlock& received);
+void SyncProgramFromDevice(PlotCurves::CurveStore& curves, qint16& device,
+                           const DeviceTables::ProgramImage& received);
 
 }  // namespace AutoUpdates

@@ -408,14 +408,14 @@ bool ConnectDialog::LoadLocked(qint16 d, bool& readFailed) {
     readFailed = false;
     for (int n : kLoadLockFunctions)
         if (LockRules::IsProgramFunctionLocked(d, n) == 1) return true;
-    if (!DeviceSlots::ReadSettingsBlock(d, 1) || DeviceTables::DeviceTable[d].Connected != -1) {
+    const auto copy = DeviceSlots::ReadSettingsCopy(d);
+    if (!copy || DeviceTables::DeviceTable[d].Connected != -1) {
         readFailed = true;
         return false;
     }
-    const auto& copy = DeviceTables::SettingsCopy;
     const int lock = DeviceTables::SettingsField::kLockedFunctions;
     for (int n : kLoadLockFunctions)
-        if (BitBytes::GetBit32(n, 0, 0, copy[lock], copy[lock + 1]) == 1) return true;
+        if (BitBytes::GetBit32(n, 0, 0, (*copy)[lock], (*copy)[lock + 1]) == 1) return true;
     return false;
 }
 
@@ -426,19 +426,21 @@ void ConnectDialog::writeAllParameter(qint16 d, qint16& result) {
     auto connected = [&e] { return e.Connected == kFlagOn; };
     const DeviceSlots::OwnGroupClaims ownClaims(d, m_groups);
 
-    if (!DeviceSlots::ReadSettingsBlock(d, 1) || !connected()) return;
-    DeviceTables::SettingsBlock merged = DeviceTables::SettingsCopy;
+    const auto settings = DeviceSlots::ReadSettingsCopy(d);
+    if (!settings || !connected()) return;
+    DeviceTables::SettingsBlock merged = *settings;
     const DeviceTables::SettingsBlock& own = DeviceTables::DeviceSettings[d];
     for (const ByteRange& r : kMergedSettings) CopyRange(own, merged, r);
     if (e.Link != 2) CopyRange(own, merged, kNetworkSettings);
     CopyRange(own, merged, kFirmwarePair);
     DeviceTables::DeviceSettings[d] = merged;
-    if (!DeviceSlots::WriteSettingsBlock(d, 0) || !connected()) return;
+    if (!DeviceSlots::WriteSettingsBlock(d) || !connected()) return;
 
-    if (!DeviceSlots::ReadProgramBlock(d, 1) || !connected()) return;
+    const auto received = DeviceSlots::ReadProgramCopy(d);
+    if (!received || !connected()) return;
     using namespace DeviceTables::ProgramField;
     auto& image = DeviceTables::ProgramImages[d];
-    const auto& device = DeviceTables::ProgramCopy;
+    const auto& device = *received;
     const quint8 recall = SettingsByte(d, DeviceTables::SettingsField::kRecallOptions);
     auto keep = [&](int bit, std::initializer_list<int> bytes) {
         if (BitBytes::GetBit(bit, recall) != 1) return;
@@ -453,7 +455,7 @@ void ConnectDialog::writeAllParameter(qint16 d, qint16& result) {
     keep(4, {kInputLink, kOutputLink, kLinkFlag1, kLinkFlag2});
     keep(5, {kAmpGain});
     keep(6, {kOutputModes, kOutputModes + 1});
-    if (!DeviceSlots::WriteProgramBlock(d, 0) || !connected()) return;
+    if (!DeviceSlots::WriteProgramBlock(d) || !connected()) return;
 
     for (int o = 0; o < DeviceTables::kChannelCount; ++o) {
         const qint16 ch = qint16(kFirstOutput + o);

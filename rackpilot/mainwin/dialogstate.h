@@ -9,6 +9,7 @@
 
 #include "common/device/programimage.h"
 #include "rackpilot/link/deviceslots.h"
+#include "rackpilot/link/devicetables.h"
 
 namespace MainWindowState {
 inline constexpr int kGenericMenuItems = 33;
@@ -47,7 +48,8 @@ struct DialogHooks {
     // Member label of the group window g (created when missing) for member m = slot x 4 + input.
     std::function<void(qint16 group, qint16 member, const QString& address)> SetGroupMemberAddress;
     std::function<void(qint16 slot)> RefreshTileLanguage;
-    std::function<bool()> ShowSearchDialog;    // modal; true when the opener takes the results
+    // Modal; the results when the opener takes them.
+    std::function<std::optional<DeviceTables::SearchResults>()> ShowSearchDialog;
     std::function<void()> ShowAddGroupDialog;  // modal
     // Whole-device dialogs and steps of the edit window's toolbar and the main window's menus,
     // each for device slot d. A false answer means cancelled or refused (the callee said why).

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "common/device/programimage.h"
+
 struct LanguageTexts;
 
 namespace AutoUpdates {
@@ -48,10 +50,14 @@ public:
     virtual QString LinkCaption(qint16 device) { return {}; }
     virtual void SetProgramCaption(qint16 device, const QString& caption) {}
     virtual void SetEditCaption(qint16 device, const QString& caption) {}
-    virtual void SyncCrossoverFromDevice(qint16 device, qint16 channel, quint8 mode) {}
-    virtual void SyncHpLpFromDevice(qint16 device, qint16 channel, qint16 which) {}
-    virtual void SyncFirHpLpFromDevice(qint16 device, qint16 channel) {}
-    virtual void SyncFirBypassFromDevice(qint16 device, qint16 channel) {}
+    virtual void SyncCrossoverFromDevice(qint16 device, const DeviceTables::ProgramImage& received,
+                                         qint16 channel, quint8 mode) {}
+    virtual void SyncHpLpFromDevice(qint16 device, const DeviceTables::ProgramImage& received,
+                                    qint16 channel, qint16 which) {}
+    virtual void SyncFirHpLpFromDevice(qint16 device, const DeviceTables::ProgramImage& received,
+                                       qint16 channel) {}
+    virtual void SyncFirBypassFromDevice(qint16 device, const DeviceTables::ProgramImage& received,
+                                         qint16 channel) {}
     virtual void ShowCrossover(qint16 device, qint16 channel) {}
     virtual void CalcOutputFir(qint16 device, qint16 channel) {}
     virtual void ShowChannelNames(qint16 device) {}

@@ -182,17 +182,18 @@ void ImageAdd_Click(AddDeviceChoice& choice) {
 }
 
 void ImgSearchDev_Click() {
-    bool searched = false;
+    std::optional<DeviceTables::SearchResults> results;
     {
         const BusyScope busy;
-        searched = Hooks::CallOr(false, MainWindowState::Dialogs.ShowSearchDialog,
-                                 "MainWindowState::Dialogs.ShowSearchDialog");
+        results = Hooks::CallOr(std::optional<DeviceTables::SearchResults>(),
+                                MainWindowState::Dialogs.ShowSearchDialog,
+                                "MainWindowState::Dialogs.ShowSearchDialog");
     }
-    if (!searched) return;
+    if (!results) return;
     bool added = false;
     bool skipped = false;
     for (int r = 1; r < DeviceTables::kSlotCount; ++r) {
-        const DeviceEntry& result = DeviceTables::SearchTable[r];
+        const DeviceEntry& result = (*results)[r];
         if (result.Listed != -1) continue;
         const SearchResult listed = ListSearchResult(result);
         added = added || listed == SearchResult::Added;

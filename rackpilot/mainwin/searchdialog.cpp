@@ -138,7 +138,7 @@ void SearchDialog::Form_Load(const std::optional<QStringList>& localAddresses) {
         QMetaObject::invokeMethod(this, &SearchDialog::Unload, Qt::QueuedConnection);
         return;
     }
-    for (DeviceEntry& e : DeviceTables::SearchTable) {
+    for (DeviceEntry& e : m_results) {
         e.Link = 255;
         e.ComPort = 0;
         e.ModelCode = 0;
@@ -322,7 +322,7 @@ void SearchDialog::ScanLink_ScanResponse(const QStringList& HostFound) {
 
 void SearchDialog::StoreResult(qint16 index, const QString& address,
                                const DeviceFrame::IdentifyReply& id) {
-    DeviceEntry& e = DeviceTables::SearchTable[index];
+    DeviceEntry& e = m_results[index];
     e.Link = 2;
     e.Listed = -1;
     e.Address = address;
@@ -357,7 +357,7 @@ DeviceLink::DeviceReply SearchDialog::SearchExchange(qint16 slot, quint8 cmd,
     std::vector<quint8> reply(rt.Length);
     if (rt.Length == 0 || rt.Length > DeviceLink::kMaxReplySize ||
         ScanLink.Receive(slot, reply, rt.TimeoutMs) != 0) {
-        DeviceTables::SearchTable[slot].Connected = 0;
+        m_results[slot].Connected = 0;
         return {-1, {}};
     }
     if (cmd != DeviceLink::CmdIdentify) return {0, std::move(reply)};

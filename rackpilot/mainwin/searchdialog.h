@@ -1,7 +1,7 @@
 // rackpilot/mainwin/searchdialog.h — SearchDialog, the modal "Search Device(s)" dialog: scans a
 // range of IPv4 addresses on the device port, identifies each amplifier that answers and
-// writes it into DeviceTables::SearchTable (1..32). It changes nothing in the device list.
-// Opener: DeviceLink::Busy at -1, exec(), then it takes the listed results when Searched().
+// keeps it among its results (1..32). It changes nothing in the device list.
+// Opener: DeviceLink::Busy at -1, exec(), then it takes the listed Results() when Searched().
 #pragma once
 #include <QDialog>
 #include <QStringList>
@@ -11,6 +11,7 @@
 
 #include "platform/tcplink.h"
 #include "rackpilot/link/devicelink.h"
+#include "rackpilot/link/devicetables.h"
 
 class QCheckBox;
 class QFrame;
@@ -44,7 +45,7 @@ public:
     // one the program knows (0..8); nullopt otherwise.
     std::optional<DeviceFrame::IdentifyReply> QueryDevice(const QString& address, qint16 slot);
     // One command on the dialog's own link, one attempt, and its reply. Status 0 success; -1
-    // failure (SearchTable[slot].Connected := 0; the connection stays open).
+    // failure (Results()[slot].Connected := 0; the connection stays open).
     DeviceLink::DeviceReply SearchExchange(qint16 slot, quint8 cmd, const std::array<quint8, 8>& p);
 
     // Addresses of range, less those of listed devices (slots 1..32), in ascending order; at
@@ -56,6 +57,8 @@ public:
     bool CloseAllowed() const { return m_closeAllowed != 0; }
     // OK started a search and CLOSE was not clicked after it: the opener takes the results.
     bool Searched() const { return m_searched; }
+    // The amplifiers found (Listed -1), reset when the dialog loads.
+    const DeviceTables::SearchResults& Results() const { return m_results; }
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -79,6 +82,7 @@ private:
     qint16 m_resultIndex = 0;
     qint16 m_closeAllowed = -1;
     bool m_searched = false;
+    DeviceTables::SearchResults m_results{};
     quint8 m_busId = 0;
     bool m_loading = false;
     int m_timeoutMs = 10000;

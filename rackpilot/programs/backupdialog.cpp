@@ -194,9 +194,9 @@ bool BackupDialog::RunBackup(qint16 device) {
         const auto program = DeviceTables::PackProgram(*stored);
         std::ranges::copy(program, block.begin() + DeviceTables::kSettingsBlockSize);
         for (qint16 ch = 4; ch < 8; ++ch) {
-            if (!DeviceSlots::ReadFirTapsForBackup(device, p, ch))
-                return failed(Programs::IsConnected(device));
-            const auto& taps = DeviceTables::FirTapsStored[ch - 4].Taps;
+            const auto stored = DeviceSlots::ReadFirTapsForBackup(device, p, ch);
+            if (!stored) return failed(Programs::IsConnected(device));
+            const auto& taps = stored->Taps;
             for (int t = 0; t < DeviceTables::kFirTapCount; ++t) {
                 const auto bytes = TapCode::ToBytes(taps[t]);
                 std::copy(bytes.begin(), bytes.end(),

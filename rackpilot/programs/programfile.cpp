@@ -371,9 +371,6 @@ bool LoadProgramFile(PlotCurves::CurveStore& curves, const QString& userFolder, 
     // What is sent is what the edit window will show: values beyond a control's range at its end.
     if (BlockRanges::BringProgramIntoRange(copy, DeviceTables::DeviceTable[d].ModelCode).Refused)
         return RefuseLoad("StrFileValueNotShown");
-    for (int o = 0; o < DeviceTables::kChannelCount; ++o)
-        for (int t = 0; t < DeviceTables::kFirTapCount; ++t)
-            DeviceTables::FirTapsStored[o].Taps[t] = FileBlockTap(file.Block, o, t);
 
     g_unfinished[d].reset();  // this load replaces one left unfinished
     const WaitCursor wait;
@@ -382,7 +379,7 @@ bool LoadProgramFile(PlotCurves::CurveStore& curves, const QString& userFolder, 
     SaveRecallKeepValues(d, copy);
     if (copy[PF::kEqToolFlags] == 0)
         copy[PF::kEqToolFlags] = DeviceTables::ProgramImages[d][PF::kEqToolFlags];
-    WholeProgram program{copy, DeviceTables::FirTapsStored, true};
+    WholeProgram program{copy, FileBlockTaps(file.Block), true};
 
     QString title = chosen->Title;
     while (title.startsWith(QLatin1Char(' '))) title.remove(0, 1);

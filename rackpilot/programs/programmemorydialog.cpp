@@ -447,7 +447,7 @@ bool ProgramMemoryDialog::RecallFromMemory(qint16 p) {
              DeviceLink::SendCommand(m_dev, DeviceLink::CmdRecallProgram, quint8(p), 0, 0, 0, 0, 0,
                                      0, 0) == 0 &&
              Programs::IsConnected(m_dev);
-        readBack = ok && DeviceSlots::ReadProgramBlock(m_dev, 0);
+        readBack = ok && DeviceSlots::ReadProgramBlock(m_dev);
         ok = readBack;
         for (qint16 ch = 4; ok && ch < 8; ++ch) ok = DeviceSlots::ReadFirTaps(m_dev, ch);
     }
@@ -455,8 +455,7 @@ bool ProgramMemoryDialog::RecallFromMemory(qint16 p) {
     // recalled the memory when it runs it.
     if (!ok && online && SettleFailedStep(before)) {
         const ExchangeOutcome::Quiet quiet;
-        readBack =
-            DeviceSlots::ReadSettingsBlock(m_dev, 0) && DeviceSlots::ReadProgramBlock(m_dev, 0);
+        readBack = DeviceSlots::ReadSettingsBlock(m_dev) && DeviceSlots::ReadProgramBlock(m_dev);
         ok = readBack;
         for (qint16 ch = 4; ok && ch < 8; ++ch) ok = DeviceSlots::ReadFirTaps(m_dev, ch);
         ok = ok && RunsMemory(p);

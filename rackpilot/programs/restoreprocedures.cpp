@@ -24,13 +24,14 @@ constexpr int kNetworkFirst = SF::kLanMode;  // 25..37
 
 QString S(const char* key) { return LanguageTable::GetString(QLatin1String(key)); }
 
-// An entry's settings and program in memory form.
+// An entry's settings, program and taps in memory form.
 struct EntryBlocks {
     DeviceTables::SettingsBlock Settings{};
     DeviceTables::ProgramImage Program{};
+    DeviceTables::ProgramFirTaps Taps{};
 };
 
-// The decoded entry; its taps go into FirTapsStored.
+// The decoded entry.
 EntryBlocks TakeEntry(const DeviceSlots::BackupEntry& e) {
     const std::span<const quint8> block(e.Block);
     EntryBlocks out;
@@ -38,25 +39,21 @@ EntryBlocks TakeEntry(const DeviceSlots::BackupEntry& e) {
     DeviceTables::UnpackProgram(
         block.subspan<DeviceTables::kSettingsBlockSize, DeviceTables::kProgramBlockSize>(),
         out.Program);
-    for (int o = 0; o < DeviceTables::kChannelCount; ++o)
-        for (int t = 0; t < DeviceTables::kFirTapCount; ++t)
-            DeviceTables::FirTapsStored[o].Taps[t] = FileBlockTap(e.Block, o, t);
+    out.Taps = FileBlockTaps(e.Block);
     return out;
 }
 
 bool Up(qint16 d) { return IsConnected(d); }
 
-bool WriteSettings(qint16 d) { return DeviceSlots::WriteSettingsBlock(d, 0) && Up(d); }
+bool WriteSettings(qint16 d) { return DeviceSlots::WriteSettingsBlock(d) && Up(d); }
 
-bool WriteLiveProgram(qint16 d, const DeviceTables::ProgramImage& program, bool clone,
-                      RestoreHost& host) {
-    DeviceTables::ProgramImages[d] = program;
-    if (!DeviceSlots::WriteProgramBlock(d, 0) || !Up(d)) return false;
+bool WriteLiveProgram(qint16 d, const EntryBlocks& blocks, bool clone, RestoreHost& host) {
+    DeviceTables::ProgramImages[d] = blocks.Program;
+    if (!DeviceSlots::WriteProgramBlock(d) || !Up(d)) return false;
     host.Step();
     const int outputs = clone ? DeviceTables::kChannelCount : DeviceSlots::GetOutputCount(d);
     for (int k = 0; k < outputs; ++k) {
-        DeviceTables::FirTaps[DeviceTables::FirTapIndex(d, k)].Taps =
-            DeviceTables::FirTapsStored[k].Taps;
+        DeviceTables::FirTaps[DeviceTables::FirTapIndex(d, k)].Taps = blocks.Taps[k].Taps;
         if (!clone && DeviceTables::ProgramImages[d][PF::kXoverMode + k] == 2) {
             OutputFir::CalcCrossoverFir(host.Curves, d, qint16(k + 4));
         } else {
@@ -158,7 +155,7 @@ RestoreResult RestoreClone(qint16 d, const std::vector<DeviceSlots::BackupEntry>
         if (copyNetwork)
             std::copy(fileNetwork.begin(), fileNetwork.end(),
                       DeviceTables::DeviceSettings[d].begin() + kNetworkFirst);
-        if (!WriteLiveProgram(d, blocks.Program, true, host)) return Fail();
+        if (!WriteLiveProgram(d, blocks, true, host)) return Fail();
     }
     const RestoreResult r = WriteStoredPrograms(d, e, host, true);
     host.HideProgress();
@@ -185,7 +182,7 @@ RestoreResult RestoreActualProgram(qint16 d, const std::vector<DeviceSlots::Back
     host.StartProgress(4);
     if (e[0].Locked == 0) {
         const EntryBlocks blocks = TakeEntry(e[0]);
-        if (!WriteLiveProgram(d, blocks.Program, false, host)) return Fail();
+        if (!WriteLiveProgram(d, blocks, false, host)) return Fail();
     }
     host.HideProgress();
     return RestoreResult::Done;

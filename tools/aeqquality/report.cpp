@@ -106,12 +106,17 @@ void WritePlayingBand(QTextStream& out, const Tally& tally) {
         << "whatever the range; inside, the lift rises from the band's level at either end to "
            "the full\n"
         << "boost 1/6 octave in (further for a boost above 8 dB, and over what the taps "
-           "resolve). A lift\n"
-        << "beyond the band would go into a band the loudspeaker cannot reproduce and into the\n"
-        << "measurement's noise. `drc` has no such band: it lifts wherever the response is low, "
-           "up to its\n"
-        << "boost limit. The score over every point above (" << kLo << " Hz–" << kHi / 1000
-        << " kHz) counts where each tool chose not\n"
+           "resolve), or, at an\n"
+        << "end the noise does not move (the frequency-dependent window keeps its full length "
+           "within half an\n"
+        << "octave of it) where the taps hold " << Platform::Aeq::kSettledEndPeriods
+        << " periods of it (half the taps in mixed phase), as fast as the\n"
+        << "taps follow it. A lift beyond the band would go into a band the loudspeaker "
+           "cannot reproduce\n"
+        << "and into the measurement's noise. `drc` has no such band: it lifts wherever the "
+           "response is low,\n"
+        << "up to its boost limit. The score over every point above (" << kLo << " Hz–"
+        << kHi / 1000 << " kHz) counts where each tool chose not\n"
         << "to lift; here every row is scored again over the band the loudspeaker plays, the "
            "same band for\n"
         << "both tools, with where each largest deviation lies, and the next table gives how far "
@@ -143,13 +148,19 @@ void WritePlayingBand(QTextStream& out, const Tally& tally) {
                 << " dB above its own level in\n"
                    "  the band, nor above 0 dB (which holds it below that level where the "
                    "band is lifted as a whole).\n"
-                   "  Inside, its lift rises no faster than "
+                   "  Inside, where the noise shortens the window near the end, its lift "
+                   "rises no faster than "
                 << Platform::Aeq::kMaxLiftSlopeDb
-                << " dB per octave (a noisier measurement that moves\n"
-                   "  the end moves the lift by little), over at least twice what the taps "
-                   "resolve, and not below the\n"
-                   "  typed range. `drc` lifts at the end by its budget and on beyond the band "
-                   "(next table):\n";
+                << " dB\n"
+                   "  per octave (a noisier measurement that moves the end moves the lift by "
+                   "little), over at least\n"
+                   "  twice what the taps resolve, and not below the typed range. Where the end "
+                   "is settled and the\n"
+                   "  taps hold it, the lift is full a quarter of that in, yet the score's point "
+                   "at the end still\n"
+                   "  takes half its power from beyond the band: flat up to the end, it lies 3 dB "
+                   "below the level.\n"
+                   "  `drc` lifts at the end by its budget and on beyond the band (next table):\n";
             for (const QString& row : tally.playedWorseAtEnd) out << "  - " << row << "\n";
         }
         if (!tally.playedWorseElsewhere.isEmpty())

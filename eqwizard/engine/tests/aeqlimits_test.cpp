@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 
 #include "eqwizard/engine/aeqcorrection.h"
@@ -477,4 +478,89 @@ TEST(AeqLimits, AShortMixedPhaseFilterKeepsAMidrangesPassbandLevel) {
     }
     EXPECT_NEAR(sum / total, 0.0, 1.0);
     EXPECT_LE(above, 1e-9);
+}
+
+// An end of the band that the noise does not move (read through a window the noise left at its
+// full length, within half an octave on either side) takes a lift that rises as fast as the
+// taps follow it; where the noise shortened the window near the end, more noise moves the end,
+// and the lift rises no faster than the slope limit.
+TEST(AeqLimits, TheLiftRisesFastOnlyAtAnEndTheNoiseDoesNotMove) {
+    const double df = 48000.0 / 65536;
+    const auto shortenedAt = [&](double f) {
+        std::vector<bool> v(32769, false);
+        if (f > 0) v[std::size_t(std::lround(f / df))] = true;
+        return v;
+    };
+    const struct {
+        const char* name;
+        std::vector<bool> shortened;
+        bool settled;
+    } ends[] = {
+        {"fixed window", {}, false},
+        {"nothing shortened", shortenedAt(0), true},
+        {"shortened 0.4 octave below", shortenedAt(236 * std::exp2(-0.4)), false},
+        {"shortened 0.4 octave above", shortenedAt(236 * std::exp2(0.4)), false},
+        {"shortened 0.7 octave below", shortenedAt(236 * std::exp2(-0.7)), true},
+    };
+    for (const auto& e : ends)
+        EXPECT_EQ(Aeq::SettledEnd(e.shortened, df, 236), e.settled) << e.name;
+
+    // 4096 taps: the settled end's lift is full a quarter of the taps' rise in.
+    const Aeq::LiftLimit settled{236, 4163, 13, 23.4, 0, 0, {true, true}},
+        moving{236, 4163, 13, 23.4, 0, 0, {false, false}};
+    const double in = 236 + 0.25 * 23.4 + 0.1;
+    EXPECT_EQ(settled.At(in), 13);
+    EXPECT_EQ(settled.At(236), 0);
+    EXPECT_LE(moving.At(in), Aeq::kMaxLiftSlopeDb * std::log2(in / 236) + 1e-9);
+
+    // Through the engine (4096 taps, minimum phase): a midrange measured with little noise,
+    // and with noise that shortens the window below its low end. The uploaded filter 1/24
+    // octave inside that end, above its own level in the band: near the full lift where the
+    // end is settled, and the heard response there as level as at 1 kHz; no more than the
+    // slope limit allows where the noise moves the end. Beyond the band nothing rises more
+    // than 0.5 dB above that level.
+    const std::vector<double> midrange =
+        Loudspeaker({HighPass(300, 0.54), HighPass(300, 1.31), LowPass(3000, 0.54),
+                     LowPass(3000, 1.31), Peak(700, 3, 3), Peak(1500, 3, -3)});
+    for (const double noiseRms : {1e-6, 3e-3}) {
+        const bool settledEnd = noiseRms < 1e-3;
+        SCOPED_TRACE(settledEnd ? "little noise" : "noise near the end");
+        std::vector<double> measured = midrange;
+        std::mt19937 rng(5);
+        std::normal_distribution<double> noise(0.0, noiseRms);
+        for (double& v : measured) v += noise(rng);
+        AeqInputs in = Inputs(measured);
+        in.irCut.AutoWindow = true;
+        in.corrType = 0;
+        in.fir.Taps = 4096;
+        in.fir.MinimumPhase = true;
+        in.fir.AutoLatency = false;
+        in.phaseCorr.Enabled = false;
+        in.maxBoostDb = 13;
+        const AeqEngineResults r = ComputeAeq(in, DirtyAll);
+        ASSERT_TRUE(r.AeqReady) << r.ErrorText.toStdString();
+        const std::vector<double> db = UploadedDb(r);
+        double sum = 0, total = 0, beyond = -1e300;
+        for (std::size_t k = 1; k < db.size(); ++k) {
+            const double f = double(k) * kFs / 65536;
+            if (f < r.PlaysFromHz || f > r.PlaysToHz) {
+                if (f >= 20 && f <= 20000) beyond = std::max(beyond, db[k]);
+                continue;
+            }
+            sum += db[k] / f;
+            total += 1 / f;
+        }
+        const double level = sum / total;
+        const double inside = r.PlaysFromHz * std::exp2(1.0 / 24);
+        const double lift = db[std::size_t(std::lround(inside * 65536 / kFs))] - level;
+        const double df = r.ResultFreqLin[1];
+        const auto heard = [&](double f) { return r.IrCSEqMagn[std::size_t(std::lround(f / df))]; };
+        if (settledEnd) {
+            EXPECT_GT(lift, 8);
+            EXPECT_NEAR(heard(inside), heard(1000), 1.5);
+        } else {
+            EXPECT_LT(lift, Aeq::kMaxLiftSlopeDb / 24 + 0.5);
+        }
+        EXPECT_LE(beyond - level, 0.5);
+    }
 }

@@ -331,8 +331,7 @@ TEST_F(BlockRangesTest, AnUnnamedLoudnessSpeedShowsAndSendsFast) {
 // A valid program file (the model's factory program) reaches the amplifier exactly as it was
 // saved.
 TEST_F(RangeFilesTest, AValidProgramFileIsSentByteForByte) {
-    ASSERT_TRUE(DeviceSlots::LoadFactoryPreset(0, 1, 2));
-    program = DeviceTables::ProgramCopy;
+    program = DeviceSlots::FactoryPreset(0, 2);
     ConnectAndEdit();
     Save(W().ToolbarImages[EditToolbar::Save], "Valid.mlc");
     Load(W().ToolbarImages[EditToolbar::Load], "Valid.mlc");

@@ -83,11 +83,12 @@ TEST_F(RoutingPageTest, TheDrawingJoinsWhatTheSourcesAndTheMatrixChoose) {
     EXPECT_EQ(Sources(), Joins({{0, 0}, {0, 1}, {2, 2}, {3, 2}, {3, 3}}));
     EXPECT_EQ(Mixes(), Joins({{0, 0}, {1, 0}, {3, 2}, {2, 3}}));
     // The amplifier keeps what it was sent: a read of its live program finds the page's choices.
-    ASSERT_TRUE(DeviceSlots::ReadProgramBlock(kSlot, 1));
+    const auto device = DeviceSlots::ReadProgramCopy(kSlot);
+    ASSERT_TRUE(device);
     for (int at = PF::kOutputSource; at < PF::kOutputSource + 4; ++at)
-        EXPECT_EQ(DeviceTables::ProgramCopy[at], Image()[at]) << at;
+        EXPECT_EQ((*device)[at], Image()[at]) << at;
     for (int at = PF::kMixMatrix; at < PF::kMixMatrix + 8; ++at)
-        EXPECT_EQ(DeviceTables::ProgramCopy[at], Image()[at]) << at;
+        EXPECT_EQ((*device)[at], Image()[at]) << at;
 
     ChooseSource(3, 2);  // CH-D to IN-A + IN-B takes CH-C into the A/B pair as well
     EXPECT_EQ(Sources(), Joins({{0, 0}, {0, 1}, {0, 2}, {1, 2}, {0, 3}, {1, 3}}));

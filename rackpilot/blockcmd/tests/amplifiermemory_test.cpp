@@ -42,13 +42,13 @@ protected:
 TEST_F(AmplifierMemoryTest, EveryEditIsReadBackAsSentAndAStoredProgramIsRecalledWhole) {
     // The amplifier starts with the factory program and default settings, written whole, with
     // two outputs whose FIR latencies differ in the latency link, so the alignment is sent too.
-    ASSERT_TRUE(DeviceSlots::LoadFactoryPreset(kDevice, 0, 0));
-    ASSERT_TRUE(DeviceSlots::LoadDefaultSettings(kDevice, 0, 0));
+    ASSERT_TRUE(DeviceSlots::LoadFactoryPreset(kDevice, 0));
+    ASSERT_TRUE(DeviceSlots::LoadDefaultSettings(kDevice, 0));
     Image()[PF::kLatencyLink] = 0x03;
     Image()[PF::kFirLatencyLow] = 200;
     Image()[PF::kFirLatencyLow + 1] = 50;
-    ASSERT_TRUE(DeviceSlots::WriteSettingsBlock(kDevice, 0));
-    ASSERT_TRUE(DeviceSlots::WriteProgramBlock(kDevice, 0));
+    ASSERT_TRUE(DeviceSlots::WriteSettingsBlock(kDevice));
+    ASSERT_TRUE(DeviceSlots::WriteProgramBlock(kDevice));
 
     // Every value a processing command carries gets a new value and is sent.
     for (int bits : {PF::kInputMute, PF::kInputPolarity, PF::kInputPeqBypass, PF::kOutputMute,
@@ -116,12 +116,12 @@ TEST_F(AmplifierMemoryTest, EveryEditIsReadBackAsSentAndAStoredProgramIsRecalled
     EXPECT_TRUE(aligned);
 
     const DeviceTables::ProgramImage edited = Image();
-    ASSERT_TRUE(DeviceSlots::ReadProgramBlock(kDevice, 1));
-    EXPECT_EQ(Differences(DeviceTables::ProgramCopy, edited, DeviceTables::kProgramBlockSize),
-              QStringList());
-    ASSERT_TRUE(DeviceSlots::ReadSettingsBlock(kDevice, 1));
-    EXPECT_EQ(Differences(DeviceTables::SettingsCopy, Settings(), DeviceTables::kSettingsBlockSize),
-              QStringList());
+    const auto program = DeviceSlots::ReadProgramCopy(kDevice);
+    ASSERT_TRUE(program);
+    EXPECT_EQ(Differences(*program, edited, DeviceTables::kProgramBlockSize), QStringList());
+    const auto settings = DeviceSlots::ReadSettingsCopy(kDevice);
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(Differences(*settings, Settings(), DeviceTables::kSettingsBlockSize), QStringList());
 
     // Stored with its taps as program 8, overwritten by the factory program and other taps,
     // recalled: the amplifier holds the edited program and its taps again.
@@ -131,14 +131,13 @@ TEST_F(AmplifierMemoryTest, EveryEditIsReadBackAsSentAndAStoredProgramIsRecalled
     sim.SetMemory(DeviceSlots::LiveFirTapsAddress(1), ramp);
     ASSERT_EQ(DeviceLink::SendCommand(kDevice, DeviceLink::CmdStoreProgram, 7, 0, 0, 0, 0, 0, 0, 0),
               0);
-    ASSERT_TRUE(DeviceSlots::LoadFactoryPreset(kDevice, 1, 0));
-    ASSERT_TRUE(DeviceSlots::WriteProgramBlock(kDevice, 1));
+    ASSERT_TRUE(DeviceSlots::WriteProgramBlock(kDevice, DeviceSlots::FactoryPreset(kDevice, 0)));
     sim.SetMemory(DeviceSlots::LiveFirTapsAddress(1), taps);
     ASSERT_EQ(
         DeviceLink::SendCommand(kDevice, DeviceLink::CmdRecallProgram, 7, 0, 0, 0, 0, 0, 0, 0), 0);
-    ASSERT_TRUE(DeviceSlots::ReadProgramBlock(kDevice, 1));
-    EXPECT_EQ(Differences(DeviceTables::ProgramCopy, edited, DeviceTables::kProgramBlockSize),
-              QStringList());
+    const auto recalled = DeviceSlots::ReadProgramCopy(kDevice);
+    ASSERT_TRUE(recalled);
+    EXPECT_EQ(Differences(*recalled, edited, DeviceTables::kProgramBlockSize), QStringList());
     EXPECT_EQ(sim.Memory(DeviceSlots::LiveFirTapsAddress(1), 1536), ramp);
 }
 

@@ -79,19 +79,21 @@ TEST_F(ChannelBlocksTest, DisabledCommunicationStillUpdatesImageAndControls) {
 }
 
 TEST_F(ChannelBlocksTest, SyncRoutinesTakeOverButNeverSend) {
-    DeviceTables::ProgramCopy[PF::kInputMute] = 0x04;
-    DeviceTables::ProgramCopy[PF::kOutputPolarity] = 0x02;
-    DeviceTables::ProgramCopy[PF::kGateThreshold + 1] = 9;
-    DeviceTables::ProgramCopy[PF::kLoudnessSpeed + 2] = 3;
-    DeviceTables::SettingsCopy[DeviceTables::SettingsField::kNoiseGenerator + 2] = 40;
+    DeviceTables::ProgramImage received{};
+    DeviceTables::SettingsBlock receivedSettings{};
+    received[PF::kInputMute] = 0x04;
+    received[PF::kOutputPolarity] = 0x02;
+    received[PF::kGateThreshold + 1] = 9;
+    received[PF::kLoudnessSpeed + 2] = 3;
+    receivedSettings[DeviceTables::SettingsField::kNoiseGenerator + 2] = 40;
     for (qint16 ch = 0; ch < 8; ++ch) {
-        SyncMuteFromDevice(kDevice, ch);
-        SyncPolarityFromDevice(curves, kDevice, ch);
-        SyncGainFromDevice(curves, kDevice, ch);
-        SyncGateFromDevice(kDevice, ch);
-        SyncDlfFromDevice(kDevice, ch);
+        SyncMuteFromDevice(kDevice, received, ch);
+        SyncPolarityFromDevice(curves, kDevice, received, ch);
+        SyncGainFromDevice(curves, kDevice, received, ch);
+        SyncGateFromDevice(kDevice, received, ch);
+        SyncDlfFromDevice(kDevice, received, ch);
     }
-    SyncNoiseGeneratorFromDevice(kDevice);
+    SyncNoiseGeneratorFromDevice(kDevice, receivedSettings);
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(Image()[PF::kInputMute], 0x04);
     EXPECT_EQ(Image()[PF::kOutputPolarity], 0x02);
@@ -103,29 +105,31 @@ TEST_F(ChannelBlocksTest, SyncRoutinesTakeOverButNeverSend) {
 }
 
 TEST_F(ChannelBlocksTest, SyncDoesNothingWhileTheEditWindowIsClosed) {
+    DeviceTables::ProgramImage received{};
     DeviceTables::DeviceTable[kDevice].EditOpen = 0;
-    DeviceTables::ProgramCopy[PF::kInputMute] = 0x01;
-    DeviceTables::ProgramCopy[PF::kInputGainLow] = 5;
-    SyncMuteFromDevice(kDevice, 0);
-    SyncGainFromDevice(curves, kDevice, 0);
+    received[PF::kInputMute] = 0x01;
+    received[PF::kInputGainLow] = 5;
+    SyncMuteFromDevice(kDevice, received, 0);
+    SyncGainFromDevice(curves, kDevice, received, 0);
     EXPECT_EQ(Image()[PF::kInputMute], 0);
     EXPECT_EQ(Image()[PF::kInputGainLow], 0);
     EXPECT_TRUE(views.Log.isEmpty());
 }
 
 TEST_F(ChannelBlocksTest, GainSyncRefreshesThePageOnlyForTheShownChannel) {
+    DeviceTables::ProgramImage received{};
     Image()[PF::kOutputGainHigh + 1] = 2;
-    DeviceTables::ProgramCopy[PF::kOutputGainHigh + 1] = 2;
-    DeviceTables::ProgramCopy[PF::kOutputGainLow + 1] = 88;  // only the low byte differs
+    received[PF::kOutputGainHigh + 1] = 2;
+    received[PF::kOutputGainLow + 1] = 88;  // only the low byte differs
     DeviceSlots::EditChannel[kDevice] = 4;
-    SyncGainFromDevice(curves, kDevice, 5);
+    SyncGainFromDevice(curves, kDevice, received, 5);
     EXPECT_EQ(views.Log, QStringList{"GainFaders(5).Upload 2 88"});
     EXPECT_TRUE(plotRedraws.isEmpty());
 
     views.Log.clear();
-    DeviceTables::ProgramCopy[PF::kOutputGainHigh + 1] = 1;
+    received[PF::kOutputGainHigh + 1] = 1;
     DeviceSlots::EditChannel[kDevice] = 5;
-    SyncGainFromDevice(curves, kDevice, 5);
+    SyncGainFromDevice(curves, kDevice, received, 5);
     EXPECT_EQ(views.Log, QStringList({"GainFaders(5).Upload 1 88", "GainFaders(8).Upload 1 88"}));
     EXPECT_EQ(plotRedraws, QStringList{"1 5"});
 }
@@ -252,15 +256,15 @@ TEST_F(ChannelBlocksTest, InputMuteRefreshesTheWindowsOfItsGroups) {
 }
 
 TEST_F(ChannelBlocksTest, NoiseGeneratorSyncRedrawsSourcesOnlyForOnOrType) {
-    DeviceTables::SettingsCopy[DeviceTables::SettingsField::kNoiseGenerator + 2] =
-        50;  // level only
-    SyncNoiseGeneratorFromDevice(kDevice);
+    DeviceTables::SettingsBlock receivedSettings{};
+    receivedSettings[DeviceTables::SettingsField::kNoiseGenerator + 2] = 50;  // level only
+    SyncNoiseGeneratorFromDevice(kDevice, receivedSettings);
     EXPECT_EQ(views.Log, QStringList{"SignalGenerator.Upload 0 50 0"});
 
     views.Log.clear();
-    DeviceTables::SettingsCopy[DeviceTables::SettingsField::kNoiseGenerator] = 1;
-    DeviceTables::SettingsCopy[DeviceTables::SettingsField::kNoiseGenerator + 1] = 1;
-    SyncNoiseGeneratorFromDevice(kDevice);
+    receivedSettings[DeviceTables::SettingsField::kNoiseGenerator] = 1;
+    receivedSettings[DeviceTables::SettingsField::kNoiseGenerator + 1] = 1;
+    SyncNoiseGeneratorFromDevice(kDevice, receivedSettings);
     ASSERT_FALSE(views.Log.isEmpty());
     EXPECT_EQ(views.Log.first(), "SignalGenerator.Upload 1 50 1");
     EXPECT_EQ(views.Labels.value(0), "P. NOISE");

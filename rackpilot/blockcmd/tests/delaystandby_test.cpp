@@ -72,17 +72,18 @@ TEST_F(DelayTest, SendDelayReportsAWholePartBeyondTheControlsRange) {
 }
 
 TEST_F(DelayTest, DelaySyncTakesTheBytesOverAndShowsTheShownPage) {
+    DeviceTables::ProgramImage received{};
     DeviceSlots::EditChannel[kDevice] = 7;
-    DeviceTables::ProgramCopy[PF::kDelayLow + 3] = 20;
-    SyncDelayFromDevice(kDevice, 7);
+    received[PF::kDelayLow + 3] = 20;
+    SyncDelayFromDevice(kDevice, received, 7);
     EXPECT_EQ(Image()[PF::kDelayLow + 3], 20);
     EXPECT_EQ(views.Log,
               QStringList({"UpDownDlyA.SetValues 20", "UpDownDlyF.SetValues 0", "TextDly 20"}));
     EXPECT_TRUE(Sent().empty());
 
     views.Log.clear();
-    DeviceTables::ProgramCopy[PF::kDelayHigh + 3] = 0x90;  // beyond the controls: reported, kept
-    SyncDelayFromDevice(kDevice, 7);
+    received[PF::kDelayHigh + 3] = 0x90;  // beyond the controls: reported, kept
+    SyncDelayFromDevice(kDevice, received, 7);
     EXPECT_EQ(Image()[PF::kDelayHigh + 3], 0x90);
     EXPECT_EQ(Boxes().size(), 1u);
     EXPECT_TRUE(views.Log.isEmpty());
@@ -189,14 +190,15 @@ TEST_F(StandbyTest, UnknownStateShowsThePlaceholderAndNoPicture) {
 }
 
 TEST_F(StandbyTest, WindowAndPresenceDecideWhatIsShown) {
+    DeviceTables::SettingsBlock receivedSettings{};
     DeviceTables::DeviceTable[kDevice].EditOpen = 0;
     ShowStandbyState(kDevice);  // tile only
     EXPECT_TRUE(views.Log.isEmpty());
     EXPECT_TRUE(tileViews.Log.contains("tile.standby 0 OFF"));
 
     tileViews.Log.clear();
-    DeviceTables::SettingsCopy[SF::kStandby] = 1;
-    SyncStandbyFromDevice(kDevice);  // window closed: not even the tile
+    receivedSettings[SF::kStandby] = 1;
+    SyncStandbyFromDevice(kDevice, receivedSettings);  // window closed: not even the tile
     EXPECT_EQ(Settings()[SF::kStandby], 0);
     EXPECT_TRUE(tileViews.Log.isEmpty());
 
@@ -208,11 +210,12 @@ TEST_F(StandbyTest, WindowAndPresenceDecideWhatIsShown) {
 }
 
 TEST_F(StandbyTest, SyncRedrawsOnlyAChangedState) {
-    DeviceTables::SettingsCopy[SF::kStandby] = 0;
-    SyncStandbyFromDevice(kDevice);
+    DeviceTables::SettingsBlock receivedSettings{};
+    receivedSettings[SF::kStandby] = 0;
+    SyncStandbyFromDevice(kDevice, receivedSettings);
     EXPECT_TRUE(views.Log.isEmpty());
-    DeviceTables::SettingsCopy[SF::kStandby] = 1;
-    SyncStandbyFromDevice(kDevice);
+    receivedSettings[SF::kStandby] = 1;
+    SyncStandbyFromDevice(kDevice, receivedSettings);
     EXPECT_EQ(Settings()[SF::kStandby], 1);
     EXPECT_TRUE(views.Log.contains("ImageStandby 1"));
     EXPECT_TRUE(Sent().empty());

@@ -51,19 +51,20 @@ TEST_F(OutputBlocksTest, HardLimiterAndMakeupStayBehindTheLimiterFlag) {
 }
 
 TEST_F(OutputBlocksTest, CompressorSyncTakesAllBytesAndRefreshesTheShownPage) {
+    DeviceTables::ProgramImage received{};
     DeviceSlots::EditChannel[kDevice] = 5;
     SetCompressor(1, {20, 1, 0x82, 3, 4, 5, 0});
-    DeviceTables::ProgramCopy = Image();
-    DeviceTables::ProgramCopy[PF::kCompAuto + 1] = 6;  // only the AUTO flags
-    SyncCompressorFromDevice(kDevice, 5);
+    received = Image();
+    received[PF::kCompAuto + 1] = 6;  // only the AUTO flags
+    SyncCompressorFromDevice(kDevice, received, 5);
     EXPECT_EQ(Image()[PF::kCompAuto + 1], 6);
     // device, channel, threshold, ratio, knee, release, attack, makeup, auto
     EXPECT_EQ(views.Log, QStringList{"OutRmsCmp.Upload 1 5 20 3 4 130 1 5 6"});
     EXPECT_TRUE(Sent().empty());
 
     views.Log.clear();
-    DeviceTables::ProgramCopy[PF::kPeakRelease + 2] = 0x85;
-    SyncPeakLimiterFromDevice(kDevice, 6);  // page not shown
+    received[PF::kPeakRelease + 2] = 0x85;
+    SyncPeakLimiterFromDevice(kDevice, received, 6);  // page not shown
     EXPECT_EQ(Image()[PF::kPeakRelease + 2], 0x85);
     EXPECT_TRUE(views.Log.isEmpty());
 }
@@ -117,6 +118,7 @@ TEST_F(OutputBlocksTest, SpeakerDriveShowsOfferedLoadsAndAPlaceholderForUnknownC
 }
 
 TEST_F(OutputBlocksTest, SpeakerDriveSyncFollowsTheModelsPairRule) {
+    DeviceTables::ProgramImage received{};
     struct Case {
         qint16 model;
         quint8 live, received, after;
@@ -128,9 +130,9 @@ TEST_F(OutputBlocksTest, SpeakerDriveSyncFollowsTheModelsPairRule) {
         SCOPED_TRACE(c.model);
         DeviceTables::DeviceTable[kDevice].ModelCode = c.model;
         Image()[PF::kOutputModes] = c.live;
-        DeviceTables::ProgramCopy[PF::kOutputModes] = c.received;
+        received[PF::kOutputModes] = c.received;
         views = RecordingEditViews{};
-        SyncSpeakerDriveFromDevice(kDevice, c.output);
+        SyncSpeakerDriveFromDevice(kDevice, received, c.output);
         EXPECT_EQ(Image()[PF::kOutputModes], c.after);
         EXPECT_EQ(views.With("BlockOut").size(), c.live == c.received ? 0 : 2);
     }

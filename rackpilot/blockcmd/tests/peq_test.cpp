@@ -74,21 +74,22 @@ TEST_F(PeqTest, FirBypassLinkCopiesTheBitAndSendsItPerOutput) {
 }
 
 TEST_F(PeqTest, DeviceReportedBandOfAHiddenInputChangesOnlyImageAndCurve) {
+    DeviceTables::ProgramImage received{};
     DeviceSlots::EditChannel[kDevice] = 0;
     const int element = 2 + 4 * 7;
-    DeviceTables::ProgramCopy[PF::kInPeqFreqHigh + element] = 0x03;
-    DeviceTables::ProgramCopy[PF::kInPeqFreqLow + element] = 0xE8;
-    DeviceTables::ProgramCopy[PF::kInPeqQ + element] = 40;
-    DeviceTables::ProgramCopy[PF::kInPeqGain + element] = 50;
-    SyncInputPeqBandsFromDevice(curves, kDevice, 2, 7);
-    EXPECT_EQ(Band(Image(), 2, 7), Band(DeviceTables::ProgramCopy, 2, 7));
+    received[PF::kInPeqFreqHigh + element] = 0x03;
+    received[PF::kInPeqFreqLow + element] = 0xE8;
+    received[PF::kInPeqQ + element] = 40;
+    received[PF::kInPeqGain + element] = 50;
+    SyncInputPeqBandsFromDevice(curves, kDevice, received, 2, 7);
+    EXPECT_EQ(Band(Image(), 2, 7), Band(received, 2, 7));
     EXPECT_FALSE(Flat(BandCurve(2, 7)));
     EXPECT_TRUE(views.Log.isEmpty());
     EXPECT_TRUE(plotRedraws.isEmpty());
 
     DeviceSlots::EditChannel[kDevice] = 2;
-    DeviceTables::ProgramCopy[PF::kInPeqGain + element] = 20;
-    SyncInputPeqBandsFromDevice(curves, kDevice, 2, 7);
+    received[PF::kInPeqGain + element] = 20;
+    SyncInputPeqBandsFromDevice(curves, kDevice, received, 2, 7);
     EXPECT_EQ(views.Log, QStringList{"InpPeq.UploadSingleFilter 7 00 03 E8 28 14"});
     EXPECT_EQ(plotRedraws, QStringList{"1 2"});
     EXPECT_TRUE(Sent().empty());
@@ -204,9 +205,10 @@ TEST_F(PeqTest, EqModeFromTheDeviceResetsBandsToTheNewModesDefaults) {
 }
 
 TEST_F(PeqTest, TargetBypassReportedOffShowsTheButtonOn) {
+    DeviceTables::ProgramImage received{};
     DeviceSlots::EditChannel[kDevice] = 6;
     Image()[PF::kTargetPeqBypass] = 0x04;
-    SyncTargetPeqBypassFromDevice(curves, kDevice, 6);
+    SyncTargetPeqBypassFromDevice(curves, kDevice, received, 6);
     EXPECT_EQ(Image()[PF::kTargetPeqBypass], 0);
     EXPECT_EQ(views.Log,
               QStringList({"OutPeq.UploadEQTargetByp 0", "BtnOutTargetPEQByp(0).eStatus 1 ON"}));

@@ -110,7 +110,7 @@ TEST_F(DeviceMemoryTest, ProgramBlockGoesOutInLinkSizedPieces) {
         sim.SetMemory(192, Bytes(1152, 0));
         sim.ClearLog();
 
-        ASSERT_TRUE(DeviceSlots::WriteProgramBlock(c.slot, 0));
+        ASSERT_TRUE(DeviceSlots::WriteProgramBlock(c.slot));
         const auto frames = sim.Frames();
         ASSERT_EQ(frames.size(), c.frames);
         for (std::size_t k = 0; k < frames.size(); ++k) {
@@ -127,7 +127,7 @@ TEST_F(DeviceMemoryTest, ProgramBlockGoesOutInLinkSizedPieces) {
     }
     // The LAN pieces' addresses as they appear on the wire.
     ConnectLan();
-    ASSERT_TRUE(DeviceSlots::WriteProgramBlock(kLan, 0));
+    ASSERT_TRUE(DeviceSlots::WriteProgramBlock(kLan));
     std::vector<std::string> addresses;
     for (const Bytes& f : sim.Frames()) addresses.push_back(Hex(std::span(f).subspan(4, 3)));
     EXPECT_EQ(addresses, (std::vector<std::string>{"00 00 C0", "00 01 80", "00 02 40", "00 03 00",
@@ -176,7 +176,7 @@ TEST_F(DeviceMemoryTest, FailedPieceStopsTheWrite) {
     std::ranges::copy(image, DeviceTables::ProgramImages[kLan].begin());
     sim.SetFault(Fault::DropAtNthFrame, 3);
 
-    EXPECT_FALSE(DeviceSlots::WriteProgramBlock(kLan, 0));
+    EXPECT_FALSE(DeviceSlots::WriteProgramBlock(kLan));
     EXPECT_EQ(sim.Frames().size(), 3u);
     EXPECT_EQ(DeviceTables::DeviceTable[kLan].Connected, 0);
     const auto packed = DeviceTables::PackProgram(DeviceTables::ProgramImages[kLan]);
@@ -209,9 +209,9 @@ TEST_F(DeviceMemoryTest, ReadsAskForTheMappedAddressesInPiecesOf192) {
         std::size_t frames;
     };
     const Case kCases[] = {
-        {"settings", [] { return DeviceSlots::ReadSettingsBlock(kLan, 0); },
+        {"settings", [] { return DeviceSlots::ReadSettingsBlock(kLan); },
          "F0 46 01 14 00 00 00 00 C0 00 00 00 F7", 1},
-        {"program", [] { return DeviceSlots::ReadProgramBlock(kLan, 0); },
+        {"program", [] { return DeviceSlots::ReadProgramBlock(kLan); },
          "F0 46 01 14 00 00 C0 00 C0 00 00 00 F7", 6},
         {"header 3", [] { return DeviceSlots::ReadStoredProgramName(kLan, 3); },
          "F0 46 01 14 01 00 C0 00 11 00 00 00 F7", 1},
@@ -222,7 +222,7 @@ TEST_F(DeviceMemoryTest, ReadsAskForTheMappedAddressesInPiecesOf192) {
         {"live taps of output 2", [] { return DeviceSlots::ReadFirTaps(kLan, 6); },
          "F0 46 01 14 00 14 00 00 C0 00 00 00 F7", 8},  // 2048 + 1536 x 2
         {"program 49 taps of output 3",
-         [] { return DeviceSlots::ReadFirTapsForBackup(kLan, 49, 7); },
+         [] { return DeviceSlots::ReadFirTapsForBackup(kLan, 49, 7).has_value(); },
          "F0 46 01 14 0C 9A 00 00 C0 00 00 00 F7", 8},  // 16384 x 50 + 2048 + 1536 x 3
         {"firmware", [] { return DeviceSlots::ReadFirmwareVersion(kLan)[0] == 1; },
          "F0 46 01 14 00 00 5B 00 02 00 00 00 F7", 1},
@@ -252,8 +252,8 @@ TEST_F(DeviceMemoryTest, ReadBackEqualsTheSimulatorMemoryUnpacked) {
     DeviceTables::ProgramImage expectedProgram{};
     DeviceTables::UnpackProgram(Block<1152>(program), expectedProgram);
 
-    ASSERT_TRUE(DeviceSlots::ReadSettingsBlock(kLan, 0));
-    ASSERT_TRUE(DeviceSlots::ReadProgramBlock(kLan, 0));
+    ASSERT_TRUE(DeviceSlots::ReadSettingsBlock(kLan));
+    ASSERT_TRUE(DeviceSlots::ReadProgramBlock(kLan));
     EXPECT_EQ(DeviceTables::DeviceSettings[kLan], expectedSettings);
     EXPECT_TRUE(std::equal(expectedProgram.begin(), expectedProgram.begin() + 1152,
                            DeviceTables::ProgramImages[kLan].begin()));
@@ -261,21 +261,21 @@ TEST_F(DeviceMemoryTest, ReadBackEqualsTheSimulatorMemoryUnpacked) {
     EXPECT_EQ(AsBytes(DeviceTables::PackSettings(DeviceTables::DeviceSettings[kLan])), settings);
     EXPECT_EQ(AsBytes(DeviceTables::PackProgram(DeviceTables::ProgramImages[kLan])), program);
 
-    // Into the copies, the slot untouched; a stored program is returned.
+    // Returned as copies, the slot untouched; a stored program is returned.
     DeviceTables::DeviceSettings[kLan] = {};
     DeviceTables::ProgramImages[kLan] = {};
-    ASSERT_TRUE(DeviceSlots::ReadSettingsBlock(kLan, 1));
-    ASSERT_TRUE(DeviceSlots::ReadProgramBlock(kLan, 1));
-    EXPECT_EQ(DeviceTables::SettingsCopy, expectedSettings);
-    EXPECT_EQ(DeviceTables::ProgramCopy, expectedProgram);
+    const auto settingsCopy = DeviceSlots::ReadSettingsCopy(kLan);
+    const auto programCopy = DeviceSlots::ReadProgramCopy(kLan);
+    ASSERT_TRUE(settingsCopy);
+    ASSERT_TRUE(programCopy);
+    EXPECT_EQ(*settingsCopy, expectedSettings);
+    EXPECT_EQ(*programCopy, expectedProgram);
     EXPECT_EQ(DeviceTables::DeviceSettings[kLan], DeviceTables::SettingsBlock{});
     EXPECT_EQ(DeviceTables::ProgramImages[kLan], DeviceTables::ProgramImage{});
-    DeviceTables::ProgramCopy = {};
     sim.SetMemory(std::size_t(DeviceSlots::StoredProgramAddress(4)), program);
     const auto stored = DeviceSlots::ReadStoredProgram(kSerial, 4);
     ASSERT_TRUE(stored);
     EXPECT_EQ(*stored, expectedProgram);
-    EXPECT_EQ(DeviceTables::ProgramCopy, DeviceTables::ProgramImage{});  // the copy untouched
 }
 
 TEST_F(DeviceMemoryTest, ProgramMemoryHeaderAndPasswordLandInTheirRecords) {
@@ -360,7 +360,6 @@ TEST_F(DeviceMemoryTest, FailedReadsChangeNoTarget) {
     const auto fill = [] {
         DeviceTables::DeviceSettings[kLan].fill(0xA5);
         DeviceTables::ProgramImages[kLan].fill(0xA5);
-        DeviceTables::ProgramCopy.fill(0xA5);
         DeviceTables::FirTaps[DeviceTables::FirTapIndex(kLan, 0)].Taps.fill(-5);
         DeviceTables::ProgramLists[kLan].ProgramNames[0] = QStringLiteral("kept");
     };
@@ -370,8 +369,6 @@ TEST_F(DeviceMemoryTest, FailedReadsChangeNoTarget) {
         EXPECT_TRUE(std::ranges::all_of(DeviceTables::ProgramImages[kLan],
                                         [](quint8 b) { return b == 0xA5; }));
         EXPECT_TRUE(
-            std::ranges::all_of(DeviceTables::ProgramCopy, [](quint8 b) { return b == 0xA5; }));
-        EXPECT_TRUE(
             std::ranges::all_of(DeviceTables::FirTaps[DeviceTables::FirTapIndex(kLan, 0)].Taps,
                                 [](qint32 t) { return t == -5; }));
         EXPECT_EQ(DeviceTables::ProgramLists[kLan].ProgramNames[0], "kept");
@@ -379,8 +376,10 @@ TEST_F(DeviceMemoryTest, FailedReadsChangeNoTarget) {
     // True when any read reports success.
     const auto readAll = [] {
         const bool results[] = {
-            DeviceSlots::ReadSettingsBlock(kLan, 0),
-            DeviceSlots::ReadProgramBlock(kLan, 0),
+            DeviceSlots::ReadSettingsBlock(kLan),
+            DeviceSlots::ReadProgramBlock(kLan),
+            DeviceSlots::ReadSettingsCopy(kLan).has_value(),
+            DeviceSlots::ReadProgramCopy(kLan).has_value(),
             DeviceSlots::ReadStoredProgram(kLan, 0).has_value(),
             DeviceSlots::ReadFirTaps(kLan, 4),
             DeviceSlots::ReadStoredProgramName(kLan, 0),
@@ -415,7 +414,7 @@ TEST_F(DeviceMemoryTest, FailedReadsChangeNoTarget) {
     ConnectLan();
     fill();
     sim.SetFault(Fault::DropAtNthFrame, 1);
-    EXPECT_FALSE(DeviceSlots::ReadSettingsBlock(kLan, 0));
+    EXPECT_FALSE(DeviceSlots::ReadSettingsBlock(kLan));
     unchanged();
 }
 
@@ -431,17 +430,17 @@ TEST_F(DeviceMemoryTest, FirmwareVersionPair) {
 
 TEST_F(DeviceMemoryTest, ArgumentsOutOfRangeAreRefusedWithoutSending) {
     const std::function<bool()> kCalls[] = {
-        [] { return DeviceSlots::ReadSettingsBlock(33, 0); },
-        [] { return DeviceSlots::WriteProgramBlock(-1, 0); },
-        [] { return DeviceSlots::ReadProgramBlock(-1, 0); },
-        [] { return DeviceSlots::WriteSettingsBlock(33, 0); },
+        [] { return DeviceSlots::ReadSettingsBlock(33); },
+        [] { return DeviceSlots::WriteProgramBlock(-1); },
+        [] { return DeviceSlots::ReadProgramBlock(-1); },
+        [] { return DeviceSlots::WriteSettingsBlock(33); },
         [] { return DeviceSlots::ReadStoredProgramName(kLan, 51); },
         [] { return DeviceSlots::ReadStoredProgram(kLan, 50).has_value(); },
         [] { return DeviceSlots::WriteStoredProgram(kLan, -1, DeviceTables::ProgramImage{}); },
         [] { return DeviceSlots::ReadStoredProgramPwd(kLan, 50).has_value(); },
         [] { return DeviceSlots::ReadFirTaps(kLan, 3); },
         [] { return DeviceSlots::WriteFirTaps(kLan, 8); },
-        [] { return DeviceSlots::ReadFirTapsForBackup(kLan, 50, 4); },
+        [] { return DeviceSlots::ReadFirTapsForBackup(kLan, 50, 4).has_value(); },
     };
     for (std::size_t i = 0; i < std::size(kCalls); ++i) {
         SCOPED_TRACE(i);

@@ -53,7 +53,7 @@ protected:
 }  // namespace
 
 TEST_F(FactoryDefaultsTest, FactoryPresetLevelsFiltersAndBypasses) {
-    ASSERT_TRUE(DeviceSlots::LoadFactoryPreset(4, 0, 0));
+    ASSERT_TRUE(DeviceSlots::LoadFactoryPreset(4, 0));
     const auto& image = DeviceTables::ProgramImages[4];
     for (int ch = 0; ch < 4; ++ch) {
         SCOPED_TRACE(ch);
@@ -89,17 +89,16 @@ TEST_F(FactoryDefaultsTest, ThresholdsFollowTheModel) {
     };
     for (const Case& c :
          {Case{0, 170}, Case{2, 165}, Case{3, 165}, Case{5, 165}, Case{8, 170}, Case{200, 170}}) {
-        ASSERT_TRUE(DeviceSlots::LoadFactoryPreset(1, 1, c.model));
-        EXPECT_EQ(DeviceTables::ProgramCopy[P::kCompThreshold + 3], c.threshold) << int(c.model);
-        EXPECT_EQ(DeviceTables::ProgramCopy[P::kPeakThreshold], c.threshold) << int(c.model);
+        const DeviceTables::ProgramImage preset = DeviceSlots::FactoryPreset(1, c.model);
+        EXPECT_EQ(preset[P::kCompThreshold + 3], c.threshold) << int(c.model);
+        EXPECT_EQ(preset[P::kPeakThreshold], c.threshold) << int(c.model);
     }
-    EXPECT_EQ(DeviceTables::ProgramImages[1],
-              DeviceTables::ProgramImage{});  // only the copy was written
+    EXPECT_EQ(DeviceTables::ProgramImages[1], DeviceTables::ProgramImage{});  // the slot untouched
 }
 
 TEST_F(FactoryDefaultsTest, OutputBandsFollowTheEqModeTheSlotHadBefore) {
     DeviceTables::ProgramImages[2][P::kOutputEqMode] = 0b0010;  // output 1 in 15 + 7 band mode
-    ASSERT_TRUE(DeviceSlots::LoadFactoryPreset(2, 0, 0));
+    ASSERT_TRUE(DeviceSlots::LoadFactoryPreset(2, 0));
     const auto& image = DeviceTables::ProgramImages[2];
     auto frequency = [&](int o, int k) {
         return image[TableByte(P::kOutPeqFreqHigh, o, k)] * 256 +
@@ -121,7 +120,7 @@ TEST_F(FactoryDefaultsTest, DefaultSettingsHoldModelNameNetworkAndPasswordSettin
     EnvGuard user(DeviceSlots::kUserPasswordVariable);
     qputenv(DeviceSlots::kAdminPasswordVariable, "135790");
     qunsetenv(DeviceSlots::kUserPasswordVariable);
-    ASSERT_TRUE(DeviceSlots::LoadDefaultSettings(6, 0, 2));
+    ASSERT_TRUE(DeviceSlots::LoadDefaultSettings(6, 2));
     const auto& s = DeviceTables::DeviceSettings[6];
     EXPECT_EQ(Text(std::span(s).subspan(3, 16)), "Valdor 4-300    ");
     EXPECT_EQ(Text(std::span(s).subspan(26, 12)),
@@ -136,10 +135,9 @@ TEST_F(FactoryDefaultsTest, DefaultSettingsHoldModelNameNetworkAndPasswordSettin
 
     // A value that is not six digits is not used; an unknown model leaves the name blank.
     qputenv(DeviceSlots::kUserPasswordVariable, "12345x");
-    ASSERT_TRUE(DeviceSlots::LoadDefaultSettings(6, 1, 9));
-    EXPECT_EQ(Text(std::span(DeviceTables::SettingsCopy).subspan(48, 6)),
-              DeviceSlots::kPasswordFallback);
-    EXPECT_EQ(Text(std::span(DeviceTables::SettingsCopy).subspan(3, 16)), std::string(16, ' '));
+    const DeviceTables::SettingsBlock defaults = DeviceSlots::DefaultSettings(9);
+    EXPECT_EQ(Text(std::span(defaults).subspan(48, 6)), DeviceSlots::kPasswordFallback);
+    EXPECT_EQ(Text(std::span(defaults).subspan(3, 16)), std::string(16, ' '));
     EXPECT_EQ(DeviceTables::DeviceSettings[6], s);
 }
 

@@ -59,8 +59,6 @@ TEST_F(AutoUpdateTest, ClosedWindowReadsBackAndTakesOverWhole) {
             want.push_back({DeviceSlots::LiveFirTapsAddress(o) + 192 * k, 192});
     EXPECT_EQ(got, want);
     EXPECT_TRUE(FramesOf(DeviceLink::CmdWriteBlock).empty());
-    EXPECT_EQ(DeviceTables::SettingsCopyOrigin, (DeviceTables::CopyOrigin{kDev, 0}));
-    EXPECT_EQ(DeviceTables::ProgramCopyOrigin, (DeviceTables::CopyOrigin{kDev, 192}));
 
     EXPECT_EQ(ToHex(DeviceTables::PackSettings(DeviceTables::DeviceSettings[kDev])),
               ToHex(sim.Memory(0, 192)));
@@ -102,15 +100,11 @@ TEST(ReportedChangesTest, DecodesBytes48And49) {
     }
 }
 
-// Byte 48 = 4 alone leaves the copies as they are, possibly another device's: no block is read
-// and nothing taken over; only the taps byte 49 names are read, into the device's own table.
+// Byte 48 = 4 alone reads no block and takes nothing over; only the taps byte 49 names are
+// read, into the device's own table.
 // The same holds when a read of the follow-up fails, and the taps are then not asked for.
 TEST_F(AutoUpdateTest, NoFreshBlocksNoTakeOver) {
     PutDeviceState(PatternSettings(2), PatternProgram());
-    DeviceTables::SettingsCopy = PatternSettings(9);  // another device's last read
-    DeviceTables::ProgramCopy = PatternProgram();
-    DeviceTables::SettingsCopyOrigin = {2, 0};
-    DeviceTables::ProgramCopyOrigin = {2, 192};
     const std::vector<quint8> tap{0x12, 0x34, 0x56};
     sim.SetMemory(2048 + 2 * 1536 + 3, tap);  // tap 1 of output 2
 

@@ -37,7 +37,8 @@ public:
     void ShowChannelNames(qint16 d) override { Log << QString("ShowChannelNames %1").arg(d); }
     QString ChannelName(qint16, qint16 ch) override { return QString("name %1").arg(ch); }
     void RefreshMeterScales(qint16 d) override { Log << QString("RefreshMeterScales %1").arg(d); }
-    void SyncCrossoverFromDevice(qint16, qint16 ch, quint8 m) override {
+    void SyncCrossoverFromDevice(qint16, const DeviceTables::ProgramImage&, qint16 ch,
+                                 quint8 m) override {
         Log << QString("SyncCrossover %1 %2").arg(ch).arg(m);
     }
     void LinkGainStatus(qint16 i, qint16 st, const QString& c) override {

@@ -146,7 +146,7 @@ TEST_F(MainMenusTest, FullTablesAreReported) {
 }
 
 TEST_F(MainMenusTest, SearchResultsAreListedOnceByAddress) {
-    DeviceTables::SearchTable.fill(DeviceEntry{});
+    DeviceTables::SearchResults found{};
     auto result = [](const char* address, const char* name) {
         DeviceEntry e;
         e.Listed = -1;
@@ -156,9 +156,11 @@ TEST_F(MainMenusTest, SearchResultsAreListedOnceByAddress) {
         e.Name = name;
         return e;
     };
-    DeviceTables::SearchTable[1] = result("10.0.0.5", "OTHER NAME");  // listed already (slot 5)
-    DeviceTables::SearchTable[2] = result("10.0.0.6", "NEW");
-    MainWindowState::Dialogs.ShowSearchDialog = [] { return true; };
+    found[1] = result("10.0.0.5", "OTHER NAME");  // listed already (slot 5)
+    found[2] = result("10.0.0.6", "NEW");
+    MainWindowState::Dialogs.ShowSearchDialog = [&found] {
+        return std::optional<DeviceTables::SearchResults>(found);
+    };
     MainActions::ImgSearchDev_Click();
     int listed = 0;
     for (const DeviceEntry& e : DeviceTables::DeviceTable) listed += e.Listed == -1;

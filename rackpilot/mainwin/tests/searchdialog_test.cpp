@@ -77,13 +77,11 @@ TEST(IpOctetFilterTest, HoldsEachBoxToItsLimits) {
 
 TEST_F(SearchTest, LoadShowsTheKeptRangeAndResetsTheResults) {
     range = {127, 0, 0, 200, 127, 0, 0, 150};  // shown as stored
-    DeviceTables::SearchTable[5].Listed = -1;
-    DeviceTables::SearchTable[5].UniqueId = "0102";
     SearchDialog f(range, nullptr, kLan);
     EXPECT_EQ(Boxes(f), QStringList({"127", "0", "0", "200", "127", "0", "0", "150"}));
-    EXPECT_EQ(DeviceTables::SearchTable[5].Listed, 0);
-    EXPECT_EQ(DeviceTables::SearchTable[5].Link, 255);
-    EXPECT_TRUE(DeviceTables::SearchTable[5].UniqueId.isEmpty());
+    EXPECT_EQ(f.Results()[5].Listed, 0);
+    EXPECT_EQ(f.Results()[5].Link, 255);
+    EXPECT_TRUE(f.Results()[5].UniqueId.isEmpty());
     EXPECT_FALSE(f.Searched());
     EXPECT_TRUE(Check(f, 1)->isChecked());
     EXPECT_FALSE(Check(f, 1)->isEnabled());
@@ -178,7 +176,7 @@ TEST_F(SearchTest, FindsTheAmplifiersInTheRangeAndSkipsFlaggedOnes) {
     for (int i = 1; i <= 2; ++i) {
         SCOPED_TRACE(i);
         const Result& want = kResults[i - 1];
-        const DeviceEntry& r = DeviceTables::SearchTable[i];
+        const DeviceEntry& r = f.Results()[i];
         EXPECT_EQ(r.Address, want.address);
         EXPECT_EQ(r.UniqueId, want.uniqueId);
         EXPECT_EQ(r.ModelCode, want.model);
@@ -187,7 +185,7 @@ TEST_F(SearchTest, FindsTheAmplifiersInTheRangeAndSkipsFlaggedOnes) {
         EXPECT_EQ(r.Listed, -1);
         EXPECT_EQ(r.Link, 2);
     }
-    EXPECT_EQ(DeviceTables::SearchTable[3].Listed, 0);
+    EXPECT_EQ(f.Results()[3].Listed, 0);
 
     // Identify with bus id 0, then the release with the bus id the identify reported.
     EXPECT_EQ(simC.FrameLog(),
@@ -241,7 +239,7 @@ TEST_F(SearchTest, AnEmptyScanAnswerClosesWithoutResults) {
     QSignalSpy finished(&f, &QDialog::finished);
     f.ScanLink_ScanResponse({QString()});
     EXPECT_EQ(finished.count(), 1);
-    EXPECT_EQ(DeviceTables::SearchTable[1].Listed, 0);
+    EXPECT_EQ(f.Results()[1].Listed, 0);
 }
 
 TEST_F(SearchTest, WrongFirstAddressIsRefusedAndNothingStored) {
@@ -277,7 +275,7 @@ TEST_F(SearchTest, WithoutNetworkTcpIpCannotBeTickedAndOkClosesAtOnce) {
     Button(f, 0)->click();
     EXPECT_EQ(finished.count(), 1);
     EXPECT_TRUE(f.Searched());
-    EXPECT_EQ(DeviceTables::SearchTable[1].Listed, 0);
+    EXPECT_EQ(f.Results()[1].Listed, 0);
 }
 
 }  // namespace
