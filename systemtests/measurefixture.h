@@ -143,7 +143,8 @@ protected:
             e.BusId = busId;
             quiet.emplace();
             Grouping::GroupState groups;  // no groups: the amplifier joins none
-            ASSERT_TRUE(DeviceSlots::ReadAllFromDevice(kSlot, groups));
+            const Grouping::GroupServiceHooks groupServices;
+            ASSERT_TRUE(DeviceSlots::ReadAllFromDevice(kSlot, groups, groupServices));
             DeviceSlots::SelChannel[kSlot] = channel;
             bridge = new ToolBridge(s, session, folders, curves, slotState, texts);
             bridge->AuthorizeTool(kSlot, token);

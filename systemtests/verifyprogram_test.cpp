@@ -317,7 +317,8 @@ protected:
         const quint16 port = server.Port;
         server.Run([this, handOver, port](BridgeServer&) {
             Grouping::GroupState groups;  // no groups: the amplifier joins none
-            ASSERT_TRUE(DeviceSlots::ReadAllFromDevice(kSlot, groups));
+            const Grouping::GroupServiceHooks groupServices;
+            ASSERT_TRUE(DeviceSlots::ReadAllFromDevice(kSlot, groups, groupServices));
             session.BridgePort = port;
             ASSERT_TRUE(Handover::WriteBinIni(session, handOver, kSlot, kChannel, 0));
         });

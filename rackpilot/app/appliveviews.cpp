@@ -89,19 +89,19 @@ bool AppLiveViews::CanApplyToChannel(qint16 g, qint16 d, qint16 ch) {
     return Grouping::CanApplyToChannel(m_main.Groups, g, d, ch);
 }
 void AppLiveViews::SendChannelGain(qint16 g, qint16 d, qint16 ch) {
-    Hooks::Call(Grouping::GroupServices.SendChannelGain, "Grouping::GroupServices.SendChannelGain",
-                g, d, ch);
+    Hooks::Call(m_main.GroupServices.SendChannelGain, "Grouping::GroupServices.SendChannelGain", g,
+                d, ch);
 }
 void AppLiveViews::SendChannelMute(qint16 g, qint16 d, qint16 ch) {
-    Hooks::Call(Grouping::GroupServices.SendChannelMute, "Grouping::GroupServices.SendChannelMute",
-                g, d, ch);
+    Hooks::Call(m_main.GroupServices.SendChannelMute, "Grouping::GroupServices.SendChannelMute", g,
+                d, ch);
 }
 void AppLiveViews::ApplyChannelPeqBand(qint16 g, qint16 d, qint16 ch, qint16 band) {
-    Hooks::Call(Grouping::GroupServices.ApplyChannelPeqBand,
+    Hooks::Call(m_main.GroupServices.ApplyChannelPeqBand,
                 "Grouping::GroupServices.ApplyChannelPeqBand", g, d, ch, band);
 }
 void AppLiveViews::SendChannelPeqEnable(qint16 g, qint16 d, qint16 ch) {
-    Hooks::Call(Grouping::GroupServices.SendChannelPeqEnable,
+    Hooks::Call(m_main.GroupServices.SendChannelPeqEnable,
                 "Grouping::GroupServices.SendChannelPeqEnable", g, d, ch);
 }
 void AppLiveViews::SendChannelGroupBytes(qint16 d, qint16 ch) {
@@ -109,8 +109,8 @@ void AppLiveViews::SendChannelGroupBytes(qint16 d, qint16 ch) {
 }
 void AppLiveViews::SendDeviceGroupByte(qint16 d) { Grouping::SendDeviceGroupByte(d); }
 void AppLiveViews::RefreshGroupList(qint16 g, qint16 d) {
-    Hooks::Call(Grouping::GroupServices.RefreshGroupList,
-                "Grouping::GroupServices.RefreshGroupList", g, d);
+    Hooks::Call(m_main.GroupServices.RefreshGroupList, "Grouping::GroupServices.RefreshGroupList",
+                g, d);
 }
 void AppLiveViews::SetChannelPeqOutOfStep(qint16 m, qint16 value) {
     if (ValidMember(m)) m_main.Groups.ChannelPeqOutOfStep[m] = value;

@@ -104,9 +104,9 @@ RackpilotApp::RackpilotApp()
         return fileName + QStringLiteral("\r\n") + table.Text("StrReplaceFile");
     });
     FirmwareLoaders = [] { return std::make_unique<Platform::UnavailableFirmwareLoader>(); };
-    m_edit = std::make_unique<EditWindowHost>(m_main->Shared(), m_main->Slots(), m_folders,
-                                              m_locale, m_main->Tool, m_main->Curves,
-                                              m_main->Language.Texts, m_main.get());
+    m_edit = std::make_unique<EditWindowHost>(
+        m_main->Shared(), m_main->Slots(), m_folders, m_locale, m_main->Tool, m_main->Curves,
+        m_channelFiles, m_plotServices, m_main->Services, m_main->Language.Texts, m_main.get());
     m_groups = std::make_unique<GroupWindowSet>(
         m_main.get(), m_main->Groups, m_main->Curves, m_main->Language.Texts,
         [this](qint16 device, qint16 channel) { OpenGroupMember(device, channel); },
@@ -128,8 +128,7 @@ RackpilotApp::~RackpilotApp() {
     m_lostReplyWatch.reset();
     FailureNotice::Clear();
     BlockCommands::ForgetUnfinishedLoads();
-    if (Grouping::Views == m_groups.get()) Grouping::Views = nullptr;
-    Grouping::GroupServices = {};
+    m_main->GroupServices = {};
     m_groups.reset();
     m_testWindow.reset();
     m_testReadWindow.reset();
@@ -137,13 +136,13 @@ RackpilotApp::~RackpilotApp() {
     if (DeviceSlots::Views == m_editDeviceViews.get()) DeviceSlots::Views = m_main.get();
     if (BlockCommands::Views == &m_edit->Window()) BlockCommands::Views = nullptr;
     m_bridge.reset();
-    MainWindowState::Services = {};
+    m_main->Services = {};
     MainWindowState::Dialogs = {};
     BlockCommands::Services = {};
     PlotCurves::Services = {};
-    Grouping::GroupServices = {};
-    PlotDocking::Services = {};
-    BlockCommands::ChannelFiles = {};
+    m_main->GroupServices = {};
+    m_plotServices = {};
+    m_channelFiles = {};
     Platform::SetReplaceQuestion(nullptr);
     DeviceSlots::CurveStore = {};
     if (AutoUpdates::Views == m_editLiveViews.get()) AutoUpdates::Views = nullptr;
@@ -173,11 +172,11 @@ void RackpilotApp::WireMainWindow() {
     announce.InitNewDevice = [](qint16 slot) { DeviceSlots::InitNewDevice(slot); };
     announce.AeqConnected = [&w] { return w.Tool.AeqConnected == -1; };
     const DiscoveryControl discovery =
-        MakeDiscovery(w, w.Shared(), w.Discovery, w.Language.Table(), announce);
+        MakeDiscovery(w, w.Shared(), w.Discovery, w.Services, w.Language.Table(), announce);
 
     DeviceSlots::CurveStore = PlotCurves::StoreHooks(w.Curves);
 
-    auto& s = MainWindowState::Services;
+    auto& s = m_main->Services;
     s.CreateDiscovery = discovery.Create;
     s.StartDiscovery = discovery.Start;
     s.StopDiscovery = discovery.Stop;
@@ -188,7 +187,8 @@ void RackpilotApp::WireMainWindow() {
         AddDeviceDialog::PopupItemSelected(i);
     };
     s.ShowConnectDialog = [&w](qint16 slot) {
-        ConnectDialog dialog(w.Discovery, w.Groups, w.Curves, slot, w.Language.Table(), &w);
+        ConnectDialog dialog(w.Discovery, w.Groups, w.GroupServices, w.Curves, slot,
+                             w.Language.Table(), &w);
         dialog.exec();
     };
     s.ShowChangeIpDialog = [&w](qint16 slot) {
@@ -306,7 +306,7 @@ void RackpilotApp::WirePrograms() {
     };
     // Channel presets and PEQ/target files of the edit window's channel; its buttons hold the
     // link busy around them.
-    auto& f = BlockCommands::ChannelFiles;
+    auto& f = m_channelFiles;
     f.SaveChannelPreset = [this, &w](qint16 dev, qint16 ch) {
         return ChannelPresets::SaveChannelPreset(m_folders.AppPath, dev, ch, w.Language.Table());
     };
@@ -352,7 +352,7 @@ void RackpilotApp::WirePrograms() {
 void RackpilotApp::WireEditWindow() {
     EditWindowHost& host = *m_edit;
     BlockCommands::Views = &host.Window();
-    auto& s = MainWindowState::Services;
+    auto& s = m_main->Services;
     // The opener docks the plot window: back from floating before the edit window changes
     // device, and into the plot frame when it is not shown yet.
     s.ShowEditWindow = [this](qint16 slot) { ShowEditWindowDocked(slot); };
@@ -365,7 +365,7 @@ void RackpilotApp::WireEditWindow() {
     };
 
     // The channel response window lives as long as the edit window; it is created on first use.
-    auto& x = PlotDocking::Services;
+    auto& x = m_plotServices;
     x.FrameParPlot = [&host]() -> QWidget* {
         return host.IsOpen() ? host.Window().FrameParPlot : nullptr;
     };
@@ -504,8 +504,7 @@ void RackpilotApp::WireGroups() {
     GroupWindowSet& groups = *m_groups;
     Grouping::GroupState& groupState = m_main->Groups;
     PlotCurves::CurveStore& curves = m_main->Curves;
-    Grouping::Views = &groups;
-    auto& gs = Grouping::GroupServices;
+    auto& gs = m_main->GroupServices;
     gs.RemoveGroup = [&groupState](qint16 g) { Grouping::RemoveGroup(groupState, g); };
     gs.UnloadGroupWindow = [&groups](qint16 g) { groups.UnloadGroupWindow(g); };
     gs.ShowGroupWindow = [&groups](qint16 g) { groups.ShowGroupWindow(g); };
@@ -523,7 +522,7 @@ void RackpilotApp::WireGroups() {
     gs.ApplyChannelPeqBand = [&groupState, &curves](qint16 g, qint16 s, qint16 i, qint16 b) {
         Grouping::ApplyChannelPeqBand(groupState, curves, g, s, i, b);
     };
-    MainWindowState::Services.RefreshGroupWindow = [&groups](qint16 g, qint16 d) {
+    m_main->Services.RefreshGroupWindow = [&groups](qint16 g, qint16 d) {
         groups.RefreshGroupList(g, d);
     };
     auto& d = MainWindowState::Dialogs;
@@ -532,8 +531,8 @@ void RackpilotApp::WireGroups() {
     };
     d.ShowAddGroupDialog = [&groups] { groups.ShowAddGroupDialog(); };
     auto& e = BlockCommands::Services;
-    e.RefreshGroupWindow = [&groupState, &curves](qint16 g) {
-        Grouping::RefreshGroupWindow(groupState, curves, g);
+    e.RefreshGroupWindow = [&groupState, &curves, &groups](qint16 g) {
+        Grouping::RefreshGroupWindow(groupState, curves, groups, g);
     };
     e.GroupRefreshActive = [&groups] { return groups.State().RefreshingGroupWindow; };
     PlotCurves::Services.RefreshGroupPlotWindow = [&groups](qint16 g) { groups.RefreshPlot(g); };
@@ -632,14 +631,14 @@ bool IsAwaited(const std::string& name) {
 
 std::vector<std::string> UnsetHooks(RackpilotApp& app) {
     Hooks::Missing missing;
-    MainWindowState::ForEachHook(MainWindowState::Services, missing);
+    MainWindowState::ForEachHook(app.MainWindow().Services, missing);
     MainWindowState::ForEachHook(MainWindowState::Dialogs, missing);
     BlockCommands::ForEachHook(BlockCommands::Services, missing);
     PlotCurves::ForEachHook(PlotCurves::Services, missing);
-    PlotDocking::ForEachHook(PlotDocking::Services, missing);
-    Grouping::ForEachHook(Grouping::GroupServices, missing);
+    PlotDocking::ForEachHook(app.PlotServices(), missing);
+    Grouping::ForEachHook(app.MainWindow().GroupServices, missing);
     DeviceSlots::ForEachHook(DeviceSlots::CurveStore, missing);
-    BlockCommands::ForEachHook(BlockCommands::ChannelFiles, missing);
+    BlockCommands::ForEachHook(app.ChannelFiles(), missing);
     if (!Platform::HasReplaceQuestion()) missing.Names.emplace_back("Platform::ReplaceQuestion");
     const ToolButtonHooks noBridge;  // before the load there is no bridge: its hooks count as empty
     ::ForEachHook(app.Bridge() ? app.Bridge()->Button : noBridge, missing);

@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "rackpilot/chanfiles/chanfilehooks.h"
 #include "rackpilot/link/installpaths.h"
 #include "rackpilot/link/localefacts.h"
+#include "rackpilot/plots/plotdocking.h"
 
 class EditDeviceViews;
 class EditLiveViews;
@@ -58,6 +60,10 @@ public:
     // Object name of the mark a tile shows while a group window's member row is pressed.
     static constexpr const char* kTileHighlightName = "ShapeGroupHighlight";
 
+    // The hook tables the program fills and hands to the code that calls them.
+    BlockCommands::ChannelFileHooks& ChannelFiles() { return m_channelFiles; }
+    PlotDocking::ServiceHooks& PlotServices() { return m_plotServices; }
+
     // A new firmware loader for each opening of the firmware window. The program's loader
     // reports that flashing is not available; the tests give a scripted one.
     std::function<std::unique_ptr<Platform::FirmwareLoader>()> FirmwareLoaders;
@@ -77,6 +83,9 @@ private:
 
     InstallPaths::Folders m_folders;                       // before the windows that read it
     LocaleFacts::Facts m_locale;                           // likewise
+    // Hook tables: before the windows that call them, emptied before those windows go.
+    BlockCommands::ChannelFileHooks m_channelFiles;
+    PlotDocking::ServiceHooks m_plotServices;
     std::unique_ptr<Platform::ScreenGuard> m_screenGuard;  // first: it outlives every window
     std::unique_ptr<RackMainWindow> m_main;
     std::unique_ptr<AutoUpdates::LiveViews> m_liveViews;

@@ -1,6 +1,6 @@
 // rackpilot/chanfiles/chanfilehooks.h — the channel preset and PEQ/target file commands the edit
-// window's file buttons call; the composition root fills them (an empty one makes its button say
-// the function is not available).
+// window's file buttons call; the composition root owns and fills them and hands them to the edit
+// window (an empty one makes its button say the function is not available).
 #pragma once
 #include <QtGlobal>
 #include <functional>
@@ -15,7 +15,6 @@ struct ChannelFileHooks {
     std::function<bool(qint16 d, qint16 ch, qint16 kind)> LoadPeqFile;
     std::function<bool(qint16 d, qint16 ch, qint16 kind)> SavePeqFile;
 };
-extern ChannelFileHooks ChannelFiles;
 
 template <class Visit>
 void ForEachHook(const ChannelFileHooks& h, Visit&& v) {

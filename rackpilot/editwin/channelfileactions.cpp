@@ -9,7 +9,6 @@
 #include "common/widgets/flatpushbutton.h"
 #include "common/widgets/uilayout.h"
 #include "platform/msgbox.h"
-#include "rackpilot/chanfiles/chanfilehooks.h"
 #include "rackpilot/chanfiles/firfile.h"
 #include "rackpilot/dspmath/outputfir.h"
 #include "rackpilot/editwin/crossovereditor.h"
@@ -69,8 +68,7 @@ void ChannelFileActions::ConnectFileControls() {
         return [this, hook, name] {
             const qint16 d = m_c.Slots.CurrentDevice;
             if (DeviceTables::IsValidSlot(d))
-                FileCommand(m_c, BlockCommands::ChannelFiles.*hook, name, d,
-                            DeviceSlots::SelChannel[d]);
+                FileCommand(m_c, m_files.*hook, name, d, DeviceSlots::SelChannel[d]);
         };
     };
     PictureClick::OnClick(
@@ -82,7 +80,7 @@ void ChannelFileActions::ConnectFileControls() {
     auto peq = [this](bool load, qint16 kind) {
         const qint16 d = m_c.Slots.CurrentDevice;
         if (!DeviceTables::IsValidSlot(d)) return;
-        const auto& f = BlockCommands::ChannelFiles;
+        const auto& f = m_files;
         if (load)
             FileCommand(m_c, f.LoadPeqFile, "BlockCommands::ChannelFiles.LoadPeqFile", d,
                         DeviceSlots::SelChannel[d], kind);

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "rackpilot/chanfiles/chanfilehooks.h"
 #include "rackpilot/link/installpaths.h"
 
 struct EditWindowControls;
@@ -15,10 +16,17 @@ struct ToolSession;
 class ChannelFileActions {
 public:
     // folders: the program's; the FIR files and the AEQ tool's hand-over are under them. tool:
-    // the main window's tool session, which outlives the actions.
+    // the main window's tool session, which outlives the actions. files: the composition root's
+    // preset and PEQ file commands, read at each click.
     ChannelFileActions(EditWindowControls& c, PlotDock& dock, CrossoverEditor& crossover,
-                       const InstallPaths::Folders& folders, ToolSession& tool)
-        : m_c(c), m_dock(dock), m_crossover(crossover), m_folders(folders), m_tool(tool) {}
+                       const InstallPaths::Folders& folders, ToolSession& tool,
+                       const BlockCommands::ChannelFileHooks& files)
+        : m_c(c),
+          m_dock(dock),
+          m_crossover(crossover),
+          m_folders(folders),
+          m_tool(tool),
+          m_files(files) {}
 
     void ConnectFileControls();
     // The tool connected (pointers back to normal), and a new status and caption.
@@ -36,4 +44,5 @@ private:
     CrossoverEditor& m_crossover;  // sends a loaded FIR file
     const InstallPaths::Folders& m_folders;
     ToolSession& m_tool;
+    const BlockCommands::ChannelFileHooks& m_files;
 };

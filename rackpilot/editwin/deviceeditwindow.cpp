@@ -56,19 +56,23 @@ using EditDesign::kWindowWidth;
 DeviceEditWindow::DeviceEditWindow(SharedWindowState& shared, DeviceSlots::SlotState& slotState,
                                    const InstallPaths::Folders& folders,
                                    const LocaleFacts::Facts& locale, ToolSession& tool,
-                                   PlotCurves::CurveStore& curves, const LanguageTexts& texts,
-                                   QWidget* parent)
+                                   PlotCurves::CurveStore& curves,
+                                   const BlockCommands::ChannelFileHooks& channelFiles,
+                                   const PlotDocking::ServiceHooks& plotServices,
+                                   const MainWindowState::ServiceHooks& mainServices,
+                                   const LanguageTexts& texts, QWidget* parent)
     : QWidget(parent, Qt::Window),
       EditWindowControls(this, slotState, curves, texts),
       m_shared(shared),
+      m_mainServices(mainServices),
       m_locale(locale),
-      m_dock(std::make_unique<PlotDock>(*this, folders)),
+      m_dock(std::make_unique<PlotDock>(*this, folders, plotServices)),
       m_pages(std::make_unique<PageNavigator>(*this, *m_dock)),
       m_crossover(std::make_unique<CrossoverEditor>(*this, *m_dock)),
       m_highLowPass(std::make_unique<HighLowPassEditor>(*this, *m_dock)),
-      m_toolbar(std::make_unique<ToolbarActions>(*this, *m_dock, shared)),
-      m_channelFiles(
-          std::make_unique<ChannelFileActions>(*this, *m_dock, *m_crossover, folders, tool)),
+      m_toolbar(std::make_unique<ToolbarActions>(*this, *m_dock, shared, mainServices)),
+      m_channelFiles(std::make_unique<ChannelFileActions>(*this, *m_dock, *m_crossover, folders,
+                                                          tool, channelFiles)),
       m_levels(std::make_unique<LevelEditor>(*this, *m_dock, locale)),
       m_eq(std::make_unique<EqEditor>(*this, *m_dock)),
       m_dynamics(std::make_unique<DynamicsEditor>(*this, *m_dock)),
@@ -224,7 +228,7 @@ void DeviceEditWindow::Form_QueryUnload(std::optional<qint16> closing) {
     }
     m_dock->Unload();
     // Both engineering windows go with the edit window they were opened from.
-    if (MainWindowState::Services.UnloadTestWindow) MainWindowState::Services.UnloadTestWindow();
+    if (m_mainServices.UnloadTestWindow) m_mainServices.UnloadTestWindow();
     FormLoaded = false;
     hide();
     m_closing = false;

@@ -14,12 +14,14 @@
 #include <optional>
 
 #include "rackpilot/blockcmd/editviews.h"
+#include "rackpilot/chanfiles/chanfilehooks.h"
 #include "rackpilot/dspmath/outputfir.h"
 #include "rackpilot/editwin/editwindowcontrols.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/installpaths.h"
 #include "rackpilot/link/localefacts.h"
 #include "rackpilot/link/sharedwindowstate.h"
+#include "rackpilot/mainwin/mainstate.h"
 #include "rackpilot/plots/channelplotwindow.h"
 
 class LevelEditor;
@@ -44,11 +46,16 @@ public:
     // (the main window's flags), slotState (its slot state), tool (the main window's tool
     // session) and curves (the main window's response curves) outlive the window. folders: the
     // program's (its owner's), read by the file buttons and the plot. locale: the program's, read
-    // by the typed number boxes. texts: the language shown (the main window's).
+    // by the typed number boxes. channelFiles and plotServices: the composition root's channel
+    // file commands and channel plot hooks; mainServices: the main window's hooks. texts: the
+    // language shown (the main window's).
     DeviceEditWindow(SharedWindowState& shared, DeviceSlots::SlotState& slotState,
                      const InstallPaths::Folders& folders, const LocaleFacts::Facts& locale,
                      ToolSession& tool, PlotCurves::CurveStore& curves,
-                     const LanguageTexts& texts, QWidget* parent = nullptr);
+                     const BlockCommands::ChannelFileHooks& channelFiles,
+                     const PlotDocking::ServiceHooks& plotServices,
+                     const MainWindowState::ServiceHooks& mainServices, const LanguageTexts& texts,
+                     QWidget* parent = nullptr);
     ~DeviceEditWindow() override;
 
     // Load for device opener: hosted controls, focus boxes, InitGUI(opener), placement. Once
@@ -136,6 +143,7 @@ private:
     void PlaceOnScreen();
 
     SharedWindowState& m_shared;
+    const MainWindowState::ServiceHooks& m_mainServices;
     const LocaleFacts::Facts& m_locale;
     bool m_closing = false;
     std::unique_ptr<PlotDock> m_dock;

@@ -9,9 +9,13 @@
 EditWindowHost::EditWindowHost(SharedWindowState& shared, DeviceSlots::SlotState& slotState,
                                const InstallPaths::Folders& folders,
                                const LocaleFacts::Facts& locale, ToolSession& tool,
-                               PlotCurves::CurveStore& curves, const LanguageTexts& texts,
-                               QWidget* owner)
+                               PlotCurves::CurveStore& curves,
+                               const BlockCommands::ChannelFileHooks& channelFiles,
+                               const PlotDocking::ServiceHooks& plotServices,
+                               const MainWindowState::ServiceHooks& mainServices,
+                               const LanguageTexts& texts, QWidget* owner)
     : m_window(std::make_unique<DeviceEditWindow>(shared, slotState, folders, locale, tool, curves,
+                                                  channelFiles, plotServices, mainServices,
                                                   texts)) {
     m_window->Owner = owner;
 }

@@ -15,10 +15,12 @@
 #include "rackpilot/plots/allchannelsplotdialog.h"
 #include "rackpilot/plots/channelplotwindow.h"
 
-PlotDock::PlotDock(EditWindowControls& c, const InstallPaths::Folders& folders)
+PlotDock::PlotDock(EditWindowControls& c, const InstallPaths::Folders& folders,
+                   const PlotDocking::ServiceHooks& services)
     : QObject(c.Window),
       m_c(c),
       m_folders(folders),
+      m_services(services),
       m_share(UiLayout::Px(EditDesign::kPlotHeight)) {}
 
 PlotDock::~PlotDock() {
@@ -28,7 +30,7 @@ PlotDock::~PlotDock() {
 ChannelPlotWindow* PlotDock::Plot() {
     if (!m_c.ChannelPlot)
         m_c.ChannelPlot = new ChannelPlotWindow(m_state, m_c.Choices, m_folders, m_c.Curves,
-                                                m_c.Language, m_c.Slots);
+                                                m_services, m_c.Language, m_c.Slots);
     return m_c.ChannelPlot;
 }
 

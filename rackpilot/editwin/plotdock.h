@@ -12,8 +12,10 @@ struct EditWindowControls;
 
 class PlotDock : public QObject {
 public:
-    // folders: the program's, handed to the plot window.
-    PlotDock(EditWindowControls& c, const InstallPaths::Folders& folders);
+    // folders: the program's, services: the composition root's plot hooks; both handed to the
+    // plot window.
+    PlotDock(EditWindowControls& c, const InstallPaths::Folders& folders,
+             const PlotDocking::ServiceHooks& services);
     ~PlotDock() override;
 
     ChannelPlotWindow* Plot();  // created on first use
@@ -38,6 +40,7 @@ protected:
 private:
     EditWindowControls& m_c;  // holds the plot window as ChannelPlot
     const InstallPaths::Folders& m_folders;
+    const PlotDocking::ServiceHooks& m_services;
     int m_share = 0;          // the plot frame's height while it was last shown
     PlotDocking::ChannelPlotState m_state;
 };

@@ -376,14 +376,12 @@ void ToolbarActions::ImageButtonIdentify_Release() {
 
 // The engineering test window; a second click only brings it to the front.
 void ToolbarActions::LabelTestWrite_Click() {
-    Hooks::Call(MainWindowState::Services.ShowTestWindow,
-                "MainWindowState::Services.ShowTestWindow");
+    Hooks::Call(m_mainServices.ShowTestWindow, "MainWindowState::Services.ShowTestWindow");
 }
 
 // The engineering read-back window; a second click only brings it to the front.
 void ToolbarActions::LabelTestRead_Click() {
-    Hooks::Call(MainWindowState::Services.ShowTestReadWindow,
-                "MainWindowState::Services.ShowTestReadWindow");
+    Hooks::Call(m_mainServices.ShowTestReadWindow, "MainWindowState::Services.ShowTestReadWindow");
 }
 
 void ToolbarActions::ImageStandby_Click() {

@@ -7,12 +7,17 @@
 struct EditWindowControls;
 class PlotDock;
 struct SharedWindowState;
+namespace MainWindowState {
+struct ServiceHooks;
+}
 
 class ToolbarActions {
 public:
-    // shared: the main window's flags (the firmware window's mark), which outlive the actions.
-    ToolbarActions(EditWindowControls& c, PlotDock& dock, SharedWindowState& shared)
-        : m_c(c), m_dock(dock), m_shared(shared) {}
+    // shared: the main window's flags (the firmware window's mark), mainServices: the main
+    // window's hooks (the engineering windows); both outlive the actions.
+    ToolbarActions(EditWindowControls& c, PlotDock& dock, SharedWindowState& shared,
+                   const MainWindowState::ServiceHooks& mainServices)
+        : m_c(c), m_dock(dock), m_shared(shared), m_mainServices(mainServices) {}
 
     // The toolbar pictures, identify, the standby picture and cover, the test labels and the
     // power-save buttons connected; the standby picture placed on the fixed strip.
@@ -37,4 +42,5 @@ private:
     EditWindowControls& m_c;
     PlotDock& m_dock;
     SharedWindowState& m_shared;
+    const MainWindowState::ServiceHooks& m_mainServices;
 };

@@ -20,7 +20,7 @@ using namespace GroupEditParts;
 
 void GroupWindow::RefreshMuteIndicator(qint16 group) {
     m_state.RefreshingGroupWindow = -1;
-    Grouping::RefreshGroupWindow(m_groups, m_curves, group);
+    Grouping::RefreshGroupWindow(m_groups, m_curves, m_views, group);
     m_state.RefreshingGroupWindow = 0;
 }
 
@@ -124,7 +124,7 @@ void GroupWindow::VScroll_ValueScrollChanged() { ScrollList(); }
 void GroupWindow::GroupGainSlider_Change(quint8 gain) {
     IdentifyGroup();
     m_groups.GroupTable[m_group].Gain = gain;
-    Grouping::ApplyGroupGain(m_groups, m_group);
+    Grouping::ApplyGroupGain(m_groups, m_views, m_group);
 }
 
 void GroupWindow::GroupPeq_Band(qint16 band, qint16 type, qint16 freqHigh, qint16 freqLow, qint16 q,
@@ -138,7 +138,7 @@ void GroupWindow::GroupPeq_Band(qint16 band, qint16 type, qint16 freqHigh, qint1
 }
 
 void GroupWindow::AfterBandEdit(qint16 band) {
-    Grouping::ShowGroupPeqBand(m_groups, m_curves, m_group, band);
+    Grouping::ShowGroupPeqBand(m_groups, m_curves, m_views, m_group, band);
     PlotCurves::RefreshGroupPlot(m_curves, m_group);
     Grouping::SendGroupPeqBand(m_groups, m_curves, m_group, band);
 }
@@ -146,7 +146,7 @@ void GroupWindow::AfterBandEdit(qint16 band) {
 void GroupWindow::GroupPeq_Bypass(qint16 bypass) {
     IdentifyGroup();
     m_groups.GroupTable[m_group].PeqBypass = quint8(bypass);
-    Grouping::ShowGroupPeqEnable(m_groups, m_group);
+    Grouping::ShowGroupPeqEnable(m_groups, m_views, m_group);
     PlotCurves::RefreshGroupPlot(m_curves, m_group);
     Grouping::SendGroupPeqEnable(m_groups, m_curves, m_group);
 }
@@ -159,7 +159,7 @@ void GroupWindow::GroupPeq_Flat(const std::vector<quint8>& bands) {
         const std::size_t o = 5 * std::size_t(b);
         Grouping::SetGroupBand(m_groups.GroupTable[m_group], b,
                                {bands[o], bands[o + 1], bands[o + 2], bands[o + 3], bands[o + 4]});
-        Grouping::ShowGroupPeqBand(m_groups, m_curves, m_group, b);
+        Grouping::ShowGroupPeqBand(m_groups, m_curves, m_views, m_group, b);
     }
     Grouping::SendGroupPeqBands(m_groups, m_curves, m_group);
     PlotCurves::RefreshGroupPlot(m_curves, m_group);

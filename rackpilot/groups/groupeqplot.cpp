@@ -39,9 +39,14 @@ bool BandBypassed(const GroupRecord& r, int b) { return (r.PeqGain[b] & 0x80) !=
 }  // namespace
 
 GroupEqPlot::GroupEqPlot(Grouping::GroupWindowState& state, const Grouping::GroupState& groups,
-                         const PlotCurves::CurveStore& curves, const LanguageTexts& texts,
-                         QWidget* parent)
-    : QWidget(parent), m_state(state), m_groups(groups), m_curves(curves), m_texts(texts) {
+                         const PlotCurves::CurveStore& curves, Grouping::GroupViews& views,
+                         const LanguageTexts& texts, QWidget* parent)
+    : QWidget(parent),
+      m_state(state),
+      m_groups(groups),
+      m_curves(curves),
+      m_views(views),
+      m_texts(texts) {
     m_timerCursor.setSingleShot(false);
     connect(&m_timerCursor, &QTimer::timeout, this, [this] { TimerCursor_Timer(); });
 }
@@ -213,7 +218,7 @@ void GroupEqPlot::SelectBandHandle(int band, bool enlarged) {
     const int size = enlarged ? kEnlarged : kNormal;
     m_handle[band]->resize(size, size);
     m_handle[band]->setStyleSheet(kHandleStyle.arg(enlarged ? 10 : 5));
-    Grouping::MarkGroupPeqBand(m_group, qint16(band), enlarged);
+    Grouping::MarkGroupPeqBand(m_views, m_group, qint16(band), enlarged);
     const GroupRecord& r = m_groups.GroupTable[m_group];
     MoveBandHandle(band, BandGain(r, band), BandFrequency(r, band));
 }

@@ -15,6 +15,9 @@ class ResponsePlot;
 namespace PlotCurves {
 class CurveStore;
 }
+namespace Grouping {
+class GroupViews;
+}
 struct LanguageTexts;
 
 class GroupEqPlot : public QWidget {
@@ -24,10 +27,11 @@ public:
 
     // state: the group window set's; the plot keeps its range and cursor flag there per group.
     // groups: the records it draws (the main window's); curves: the main window's, whose group
-    // curves it draws; texts: the language shown (the group window's).
+    // curves it draws; views: the group windows a held band is marked on; texts: the language
+    // shown (the group window's).
     GroupEqPlot(Grouping::GroupWindowState& state, const Grouping::GroupState& groups,
-                const PlotCurves::CurveStore& curves, const LanguageTexts& texts,
-                QWidget* parent = nullptr);
+                const PlotCurves::CurveStore& curves, Grouping::GroupViews& views,
+                const LanguageTexts& texts, QWidget* parent = nullptr);
     ~GroupEqPlot() override;
 
     // Binds the control to group (once), resets the group's range to -30..+30 dB and draws.
@@ -83,6 +87,7 @@ private:
     Grouping::GroupWindowState& m_state;
     const Grouping::GroupState& m_groups;
     const PlotCurves::CurveStore& m_curves;
+    Grouping::GroupViews& m_views;
     const LanguageTexts& m_texts;
     qint16 m_group = 0;
     std::unique_ptr<ResponsePlot> m_plot;

@@ -20,8 +20,6 @@
 
 namespace Grouping {
 
-GroupViews* Views = nullptr;
-
 namespace {
 namespace PF = DeviceTables::ProgramField;
 namespace SF = DeviceTables::SettingsField;
@@ -261,7 +259,8 @@ void SendGroupPeqEnable(const GroupState& groups, PlotCurves::CurveStore& curves
 
 // ---- Group-wide operations
 
-void RefreshGroupWindow(GroupState& groups, PlotCurves::CurveStore& curves, qint16 g) {
+void RefreshGroupWindow(GroupState& groups, PlotCurves::CurveStore& curves, GroupViews& views,
+                        qint16 g) {
     if (!ValidGroup(g)) return;
     GroupRecord& r = groups.GroupTable[g];
     int muted = 0, unmuted = 0;
@@ -285,32 +284,32 @@ void RefreshGroupWindow(GroupState& groups, PlotCurves::CurveStore& curves, qint
         border = on ? kRed : kIdleBorder;
         picture = on ? 1 : 0;
     }
-    if (Views) Views->ShowMute(g, fill, border, picture);
+    views.ShowMute(g, fill, border, picture);
 }
 
-void ApplyGroupGain(GroupState& groups, qint16 g) {
+void ApplyGroupGain(GroupState& groups, GroupViews& views, qint16 g) {
     if (!ValidGroup(g)) return;
-    ShowGroupGain(groups, g);
+    ShowGroupGain(groups, views, g);
     SendGroupGain(groups, g);
 }
 
-void ShowGroupGain(const GroupState& groups, qint16 g) {
-    if (ValidGroup(g) && Views) Views->ShowGain(g, groups.GroupTable[g].Gain);
+void ShowGroupGain(const GroupState& groups, GroupViews& views, qint16 g) {
+    if (ValidGroup(g)) views.ShowGain(g, groups.GroupTable[g].Gain);
 }
 
-void ShowGroupPeqBand(const GroupState& groups, PlotCurves::CurveStore& curves, qint16 g,
-                      qint16 b) {
+void ShowGroupPeqBand(const GroupState& groups, PlotCurves::CurveStore& curves, GroupViews& views,
+                      qint16 g, qint16 b) {
     if (!ValidGroup(g) || !ValidBand(b)) return;
-    if (Views) Views->ShowPeqBand(g, b, GroupBand(groups.GroupTable[g], b));
+    views.ShowPeqBand(g, b, GroupBand(groups.GroupTable[g], b));
     PlotCurves::CalcGroupPeqBandResponse(curves, g, b);
 }
 
-void ShowGroupPeqEnable(const GroupState& groups, qint16 g) {
-    if (ValidGroup(g) && Views) Views->ShowPeqEnable(g, groups.GroupTable[g].PeqBypass);
+void ShowGroupPeqEnable(const GroupState& groups, GroupViews& views, qint16 g) {
+    if (ValidGroup(g)) views.ShowPeqEnable(g, groups.GroupTable[g].PeqBypass);
 }
 
-void MarkGroupPeqBand(qint16 g, qint16 b, bool flag) {
-    if (ValidGroup(g) && ValidBand(b) && Views) Views->MarkPeqBand(g, b, flag);
+void MarkGroupPeqBand(GroupViews& views, qint16 g, qint16 b, bool flag) {
+    if (ValidGroup(g) && ValidBand(b)) views.MarkPeqBand(g, b, flag);
 }
 
 // ---- Settings from a channel, removal, sync comparison

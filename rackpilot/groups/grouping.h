@@ -16,8 +16,8 @@ class CurveStore;
 
 namespace Grouping {
 
-// What the group operations show on the group windows. The implementation creates a group's
-// window when it does not exist yet.
+// What the group operations show on the group windows. The implementation (the group window set
+// the composition root creates) creates a group's window when it does not exist yet.
 class GroupViews {
 public:
     virtual ~GroupViews() = default;
@@ -28,7 +28,6 @@ public:
     virtual void ShowPeqEnable(qint16 g, quint8 bypass) = 0;
     virtual void MarkPeqBand(qint16 g, qint16 b, bool flag) = 0;
 };
-extern GroupViews* Views;  // not owned; nullptr: there are no group windows to show on
 
 // Five bytes of group band b in PeqBand order.
 std::array<quint8, 5> GroupBand(const GroupRecord& r, qint16 b);
@@ -70,14 +69,17 @@ void SyncMemberToGroup(const GroupState& groups, PlotCurves::CurveStore& curves,
 bool IsGroupBand(const GroupState& groups, qint16 g, qint16 b);
 void SendGroupPeqEnable(const GroupState& groups, PlotCurves::CurveStore& curves, qint16 g);
 
-// Group-wide operations of the group window.
+// Group-wide operations of the group window; views: the group windows they show on.
 // The mute indicator; Mute follows unanimous members.
-void RefreshGroupWindow(GroupState& groups, PlotCurves::CurveStore& curves, qint16 g);
-void ApplyGroupGain(GroupState& groups, qint16 g);  // ShowGroupGain, then SendGroupGain
-void ShowGroupGain(const GroupState& groups, qint16 g);
-void ShowGroupPeqBand(const GroupState& groups, PlotCurves::CurveStore& curves, qint16 g, qint16 b);
-void ShowGroupPeqEnable(const GroupState& groups, qint16 g);
-void MarkGroupPeqBand(qint16 g, qint16 b, bool flag);
+void RefreshGroupWindow(GroupState& groups, PlotCurves::CurveStore& curves, GroupViews& views,
+                        qint16 g);
+// ShowGroupGain, then SendGroupGain
+void ApplyGroupGain(GroupState& groups, GroupViews& views, qint16 g);
+void ShowGroupGain(const GroupState& groups, GroupViews& views, qint16 g);
+void ShowGroupPeqBand(const GroupState& groups, PlotCurves::CurveStore& curves, GroupViews& views,
+                      qint16 g, qint16 b);
+void ShowGroupPeqEnable(const GroupState& groups, GroupViews& views, qint16 g);
+void MarkGroupPeqBand(GroupViews& views, qint16 g, qint16 b, bool flag);
 
 // The group's settings from input channel source = 4 x s + i (flat when source is 0). Sends
 // nothing.

@@ -106,13 +106,14 @@ void ColorShape::paintEvent(QPaintEvent*) {
 // ---- Construction and loading
 
 GroupWindow::GroupWindow(Grouping::GroupWindowState& state, Grouping::GroupState& groups,
-                         PlotCurves::CurveStore& curves, const LanguageTexts& texts,
-                         GroupWindowActions actions, qint32 handle,
+                         PlotCurves::CurveStore& curves, Grouping::GroupViews& views,
+                         const LanguageTexts& texts, GroupWindowActions actions, qint32 handle,
                          QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
       m_state(state),
       m_groups(groups),
       m_curves(curves),
+      m_views(views),
       m_texts(texts),
       m_actions(std::move(actions)),
       m_handle(handle) {
@@ -193,7 +194,7 @@ GroupWindow::GroupWindow(Grouping::GroupWindowState& state, Grouping::GroupState
             [this](qint16 byp) { GroupPeq_Bypass(byp); });
     connect(m_peq, &InputPeqEditor::PEQFlat, this,
             [this](const std::vector<quint8>& bands) { GroupPeq_Flat(bands); });
-    m_plot = new GroupEqPlot(m_state, m_groups, m_curves, m_texts, m_body);
+    m_plot = new GroupEqPlot(m_state, m_groups, m_curves, m_views, m_texts, m_body);
     m_plot->hide();
     m_titleBar->raise();  // over the body's top, which it hides
     connect(m_plot, &GroupEqPlot::BandCursorMoved, this,
@@ -255,7 +256,7 @@ void GroupWindow::InitGroupWindow(qint16 group) {
     if (compact) {
         m_plot->hide();
         m_scroll->hide();
-        Grouping::ShowGroupGain(m_groups, group);
+        Grouping::ShowGroupGain(m_groups, m_views, group);
         RefreshMuteIndicator(group);
         ShowBodyAt(kCompactWidth, kCompactHeight);
         m_imgWinMute->show();
@@ -310,12 +311,12 @@ void GroupWindow::LayoutExpanded(qint16 group) {
     }
     ShowBodyAt(kGainLeft + right, frameTitleTop + Height(m_peq) + 60);
 
-    Grouping::ShowGroupGain(m_groups, group);
+    Grouping::ShowGroupGain(m_groups, m_views, group);
     RefreshMuteIndicator(group);
     if (n > 0) {
         for (qint16 b = 0; b < n && b < GroupRecord::kBands; ++b)
-            Grouping::ShowGroupPeqBand(m_groups, m_curves, group, b);
-        Grouping::ShowGroupPeqEnable(m_groups, group);
+            Grouping::ShowGroupPeqBand(m_groups, m_curves, m_views, group, b);
+        Grouping::ShowGroupPeqEnable(m_groups, m_views, group);
         PlotCurves::RefreshGroupPlot(m_curves, group);
         m_plot->SetLabelCursor(m_state.GroupCursorFlags[group]);
     }
@@ -502,11 +503,11 @@ void GroupWindow::RefreshGroupList(qint16 device) {
     const GroupRecord& r = m_groups.GroupTable[m_group];
     m_title->setText(QStringLiteral("Group: ") + r.Name);
     if (r.InUse == -1) {
-        Grouping::ShowGroupGain(m_groups, m_group);
+        Grouping::ShowGroupGain(m_groups, m_views, m_group);
         if (r.PeqCount > 0) {
             for (qint16 b = 0; b < r.PeqCount && b < GroupRecord::kBands; ++b)
-                Grouping::ShowGroupPeqBand(m_groups, m_curves, m_group, b);
-            Grouping::ShowGroupPeqEnable(m_groups, m_group);
+                Grouping::ShowGroupPeqBand(m_groups, m_curves, m_views, m_group, b);
+            Grouping::ShowGroupPeqEnable(m_groups, m_views, m_group);
             PlotCurves::RefreshGroupPlot(m_curves, m_group);
         }
     }

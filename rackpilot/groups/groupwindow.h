@@ -55,11 +55,12 @@ public:
 
     // Builds the controls; handle is the value the window writes into its group's record. state
     // and groups are the group window set's, which outlive the window; a moved window writes its
-    // place into groups. curves: the main window's, which outlive the window. texts: the language
-    // shown (the main window's).
+    // place into groups. curves: the main window's, which outlive the window. views: the group
+    // windows the group operations show on (the set's). texts: the language shown (the main
+    // window's).
     GroupWindow(Grouping::GroupWindowState& state, Grouping::GroupState& groups,
-                PlotCurves::CurveStore& curves, const LanguageTexts& texts,
-                GroupWindowActions actions, qint32 handle,
+                PlotCurves::CurveStore& curves, Grouping::GroupViews& views,
+                const LanguageTexts& texts, GroupWindowActions actions, qint32 handle,
                 QWidget* parent = nullptr);
     ~GroupWindow() override;
     // Loads the window for group g (once the set can find it).
@@ -163,6 +164,7 @@ private:
     Grouping::GroupWindowState& m_state;
     Grouping::GroupState& m_groups;
     PlotCurves::CurveStore& m_curves;
+    Grouping::GroupViews& m_views;
     const LanguageTexts& m_texts;
     GroupWindowActions m_actions;
     qint32 m_handle;

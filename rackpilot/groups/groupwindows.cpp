@@ -32,7 +32,6 @@ GroupWindowSet::GroupWindowSet(QWidget* parent, Grouping::GroupState& groups,
       m_highlightDevice(std::move(highlightDevice)) {}
 
 GroupWindowSet::~GroupWindowSet() {
-    if (Grouping::Views == this) Grouping::Views = nullptr;
     for (auto& w : m_windows) delete w.data();
 }
 
@@ -49,9 +48,8 @@ GroupWindow* GroupWindowSet::Window(qint16 g) {
     actions.HighlightDevice = [this](qint16 device, bool shown) {
         if (m_highlightDevice) m_highlightDevice(device, shown);
     };
-    auto* w =
-        new GroupWindow(m_state, m_groups, m_curves, m_texts, std::move(actions), m_nextHandle++,
-                        m_parent);
+    auto* w = new GroupWindow(m_state, m_groups, m_curves, *this, m_texts, std::move(actions),
+                              m_nextHandle++, m_parent);
     w->setEnabled(m_enabled);
     m_windows[g] = w;
     connect(w, &GroupWindow::Unloaded, this, [this, w](qint16) {

@@ -43,8 +43,9 @@ void SetBandMaskBit(qint16 slot, qint16 ch, int k, qint16 state) {
     s[low] = bytes[3];
 }
 
-void ApplyGroupToChannel(const Grouping::GroupState& groups, qint16 g, qint16 slot, qint16 ch) {
-    const auto& hooks = Grouping::GroupServices;
+void ApplyGroupToChannel(const Grouping::GroupState& groups,
+                         const Grouping::GroupServiceHooks& hooks, qint16 g, qint16 slot,
+                         qint16 ch) {
     Hooks::Call(hooks.SendChannelGain, "Grouping::GroupServices.SendChannelGain", g, slot, ch);
     Hooks::Call(hooks.SendChannelMute, "Grouping::GroupServices.SendChannelMute", g, slot, ch);
     const qint16 n = groups.GroupTable[g].PeqCount;
@@ -118,7 +119,8 @@ void InitNewDevice(qint16 slot) {
     DeviceTables::ViewEntries[slot].fill(0);
 }
 
-bool ReadAllFromDevice(qint16 slot, Grouping::GroupState& groups) {
+bool ReadAllFromDevice(qint16 slot, Grouping::GroupState& groups,
+                       const Grouping::GroupServiceHooks& groupServices) {
     if (!DeviceTables::IsValidSlot(slot)) return false;
     const OwnGroupClaims ownClaims(slot, groups);
     if (!ReadSettingsBlock(slot) || !ReadProgramBlock(slot)) return false;
@@ -130,11 +132,12 @@ bool ReadAllFromDevice(qint16 slot, Grouping::GroupState& groups) {
     const int v = DeviceTables::SettingsField::kVersionPair;
     DeviceTables::FwVersionText[slot] =
         QString::number(s[v]) + QLatin1Char('.') + QString::number(s[v + 1]);
-    SyncGroupsAfterRead(slot, ownClaims, groups);
+    SyncGroupsAfterRead(slot, ownClaims, groups, groupServices);
     return true;
 }
 
-void SyncGroupsAfterRead(qint16 slot, const OwnGroupClaims& own, Grouping::GroupState& groups) {
+void SyncGroupsAfterRead(qint16 slot, const OwnGroupClaims& own, Grouping::GroupState& groups,
+                         const Grouping::GroupServiceHooks& groupServices) {
     if (!DeviceTables::IsValidSlot(slot)) return;
     for (qint16 g = 0; g < Grouping::kGroupCount; ++g) {
         if (groups.GroupTable[g].InUse != -1) continue;
@@ -142,10 +145,11 @@ void SyncGroupsAfterRead(qint16 slot, const OwnGroupClaims& own, Grouping::Group
             if (DeviceTables::DeviceTable[slot].Connected != -1) break;
             const int m = slot * kInputs + ch;
             if (groups.GroupTable[g].Members[m] != -1) continue;
-            if (ClaimGroupChannel(slot, ch, own, groups)) ApplyGroupToChannel(groups, g, slot, ch);
+            if (ClaimGroupChannel(slot, ch, own, groups))
+                ApplyGroupToChannel(groups, groupServices, g, slot, ch);
         }
-        Hooks::Call(Grouping::GroupServices.RefreshGroupList,
-                    "Grouping::GroupServices.RefreshGroupList", g, slot);
+        Hooks::Call(groupServices.RefreshGroupList, "Grouping::GroupServices.RefreshGroupList", g,
+                    slot);
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "common/device/programimage.h"
 #include "rackpilot/link/grouprecord.h"
+#include "rackpilot/link/groupservices.h"
 
 namespace DeviceSlots {
 
@@ -18,9 +19,11 @@ void InitNewDevice(qint16 slot);
 
 // Reads settings, live program, the 50 program names and flags and the taps of the four outputs
 // into the slot (89 block reads), then DeviceTables::FwVersionText ("3.10") and the group step
-// on groups. True only when every read succeeded; it stops at the first failed settings, program
-// or tap read, so a failed read never leads to group writes or a version text from stale data.
-bool ReadAllFromDevice(qint16 slot, Grouping::GroupState& groups);
+// on groups through groupServices (the main window's). True only when every read succeeded; it
+// stops at the first failed settings, program or tap read, so a failed read never leads to group
+// writes or a version text from stale data.
+bool ReadAllFromDevice(qint16 slot, Grouping::GroupState& groups,
+                       const Grouping::GroupServiceHooks& groupServices);
 // The group claims this program's copy of slot holds before a read or load of its amplifier:
 // members claimed without conflict whose bit is set (a lost link never released them). Such a
 // bit is this program's own, not another controller's. ReadAllFromDevice takes one itself.
@@ -39,7 +42,8 @@ private:
 // device already had (another controller's, by own) are marked in conflict; the others get the
 // bit, the group's gain, mute and PEQ bands and their band masks. Every group window in use is
 // refreshed.
-void SyncGroupsAfterRead(qint16 slot, const OwnGroupClaims& own, Grouping::GroupState& groups);
+void SyncGroupsAfterRead(qint16 slot, const OwnGroupClaims& own, Grouping::GroupState& groups,
+                         const Grouping::GroupServiceHooks& groupServices);
 
 // Group bit of input ch on a device that joins its groups: when the device already carries the
 // bit (settings byte 90) as another controller's claim (own tells), the member slot x 4 + ch is

@@ -8,10 +8,6 @@
 
 namespace Grouping {
 
-GroupServiceHooks GroupServices;
-
-void ResetState() { GroupServices = {}; }
-
 bool CanApplyToChannel(const GroupState& groups, qint16 /*group*/, qint16 slot, qint16 ch) {
     if (!DeviceTables::IsValidSlot(slot) || ch < 0 || ch >= DeviceTables::kChannelCount)
         return false;

@@ -10,7 +10,8 @@
 
 namespace Grouping {
 
-// Each hook is filled by the group code; an empty hook does nothing.
+// The main window holds them and hands them to what calls them; the composition root fills them
+// from the group code. An empty hook does nothing.
 struct GroupServiceHooks {
     // Takes the group off its member channels and the devices; the record is reset afterwards.
     std::function<void(qint16 group)> RemoveGroup;
@@ -25,7 +26,6 @@ struct GroupServiceHooks {
     std::function<void(qint16 group, qint16 slot, qint16 ch)> SendChannelPeqEnable;
     std::function<void(qint16 group, qint16 slot, qint16 ch, qint16 band)> ApplyChannelPeqBand;
 };
-extern GroupServiceHooks GroupServices;
 
 // Every entry of GroupServiceHooks by name; the composition root's test checks each is filled.
 template <class Visit>
@@ -57,9 +57,6 @@ struct GroupWindowState {
         return r;
     }();
 };
-
-// The hooks above cleared.
-void ResetState();
 
 // True when the slot is not connected or the member (slot, ch) has no conflict in groups.
 bool CanApplyToChannel(const GroupState& groups, qint16 group, qint16 slot, qint16 ch);

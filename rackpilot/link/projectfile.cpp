@@ -149,6 +149,7 @@ bool SaveProject(const QString& userFolder, const Grouping::GroupState& groups,
 }
 
 qint16 LoadProject(const QString& userFolder, Grouping::GroupState& groups,
+                   const Grouping::GroupServiceHooks& groupServices,
                    const LanguageTable::Table& table) {
     const QString path = Platform::GetOpenFileName(QString(), ProjectFolder(userFolder), kFilter);
     if (path.isEmpty() || !TitlePassesCheck(path, false, table)) return 0;
@@ -165,17 +166,17 @@ qint16 LoadProject(const QString& userFolder, Grouping::GroupState& groups,
         ShowError(table.Text("StrWrongFileFormat"), Platform::MsgIcon::Exclamation, table);
         return 0;
     }
-    NewProject(groups);
+    NewProject(groups, groupServices);
     ApplyProject(*content, groups);
     return -1;
 }
 
-void NewProject(Grouping::GroupState& groups) {
+void NewProject(Grouping::GroupState& groups, const Grouping::GroupServiceHooks& groupServices) {
     for (qint16 g = 0; g < Grouping::kGroupCount; ++g) {
         if (groups.GroupTable[g].InUse != -1) continue;
-        Hooks::Call(Grouping::GroupServices.RemoveGroup, "Grouping::GroupServices.RemoveGroup", g);
-        Hooks::Call(Grouping::GroupServices.UnloadGroupWindow,
-                    "Grouping::GroupServices.UnloadGroupWindow", g);
+        Hooks::Call(groupServices.RemoveGroup, "Grouping::GroupServices.RemoveGroup", g);
+        Hooks::Call(groupServices.UnloadGroupWindow, "Grouping::GroupServices.UnloadGroupWindow",
+                    g);
     }
     Grouping::ResetAllGroups(groups);
     for (qint16 s = 1; s <= kProjectSlots; ++s) ReleaseLink(s);

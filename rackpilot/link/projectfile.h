@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "rackpilot/link/grouprecord.h"
+#include "rackpilot/link/groupservices.h"
 #include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/projectslot.h"
 
@@ -53,7 +54,9 @@ bool SaveProject(const QString& userFolder, const Grouping::GroupState& groups,
 // connected; the groups come into groups with their window places. Messages are in table's
 // language.
 qint16 LoadProject(const QString& userFolder, Grouping::GroupState& groups,
+                   const Grouping::GroupServiceHooks& groupServices,
                    const LanguageTable::Table& table);
-// Releases and closes every open link, removes every group of groups, device, tile and curve.
-void NewProject(Grouping::GroupState& groups);
+// Releases and closes every open link, removes every group of groups (and its window, through
+// groupServices), device, tile and curve.
+void NewProject(Grouping::GroupState& groups, const Grouping::GroupServiceHooks& groupServices);
 }  // namespace DeviceSlots

@@ -82,12 +82,14 @@ void CopyRange(const DeviceTables::SettingsBlock& from, DeviceTables::SettingsBl
 }  // namespace
 
 ConnectDialog::ConnectDialog(DiscoveryLists& lists, Grouping::GroupState& groups,
+                             const Grouping::GroupServiceHooks& groupServices,
                              PlotCurves::CurveStore& curves, std::optional<qint16> device,
                              const LanguageTable::Table& table, QWidget* parent)
     : QDialog(parent),
       m_device(device),
       m_lists(lists),
       m_groups(groups),
+      m_groupServices(groupServices),
       m_curves(curves),
       m_table(table) {
     setModal(true);
@@ -360,7 +362,7 @@ bool ConnectDialog::CheckFirmware(qint16 d) {
 
 void ConnectDialog::ReadDevice(qint16 d, qint16& result) {
     const DeviceEntry& e = DeviceTables::DeviceTable[d];
-    const bool ok = DeviceSlots::ReadAllFromDevice(d, m_groups);
+    const bool ok = DeviceSlots::ReadAllFromDevice(d, m_groups, m_groupServices);
     if (ok && e.Connected == kFlagOn) {
         result = kConnected;
         return;
@@ -491,23 +493,25 @@ void ConnectDialog::StoreParameterOfTheGroup(qint16 d,
                 DeviceSlots::ClaimGroupChannel(d, ch, ownClaims, m_groups);
             if (m_groups.ChannelConflict[m] == 0) {
                 m_groups.ChannelPeqOutOfStep[m] = 0;
-                Hooks::Call(Grouping::GroupServices.SendChannelGain,
+                Hooks::Call(m_groupServices.SendChannelGain,
                             "Grouping::GroupServices.SendChannelGain", g, d, ch);
             }
         }
         if (member)
-            Hooks::Call(Grouping::GroupServices.RefreshGroupList,
+            Hooks::Call(m_groupServices.RefreshGroupList,
                         "Grouping::GroupServices.RefreshGroupList", g, d);
     }
 }
 
 void OpenConnectDialog(SharedWindowState& shared, DiscoveryLists& lists,
-                       Grouping::GroupState& groups, PlotCurves::CurveStore& curves,
-                       std::optional<qint16> device, const LanguageTable::Table& table) {
+                       Grouping::GroupState& groups,
+                       const Grouping::GroupServiceHooks& groupServices,
+                       PlotCurves::CurveStore& curves, std::optional<qint16> device,
+                       const LanguageTable::Table& table) {
     shared.ConnectDialogOpen = -1;
     DeviceLink::Busy = -1;
     {
-        ConnectDialog dialog(lists, groups, curves, device, table);
+        ConnectDialog dialog(lists, groups, groupServices, curves, device, table);
         dialog.exec();
     }
     DeviceLink::Busy = 0;

@@ -32,11 +32,13 @@ class ConnectDialog : public QDialog {
 public:
     // Builds the widgets and runs Form_Load. device: the one slot OK connects; none: every listed
     // amplifier that is not connected. A device whose read fails is added to lists' released.
-    // groups (the main window's) are what a connected device joins; curves (the main window's)
-    // keep the FIR curves of what a load writes; table (the main window's): the language shown.
+    // groups (the main window's) are what a connected device joins, through groupServices (the
+    // main window's); curves (the main window's) keep the FIR curves of what a load writes;
+    // table (the main window's): the language shown.
     ConnectDialog(DiscoveryLists& lists, Grouping::GroupState& groups,
-                  PlotCurves::CurveStore& curves, std::optional<qint16> device,
-                  const LanguageTable::Table& table, QWidget* parent = nullptr);
+                  const Grouping::GroupServiceHooks& groupServices, PlotCurves::CurveStore& curves,
+                  std::optional<qint16> device, const LanguageTable::Table& table,
+                  QWidget* parent = nullptr);
 
     // Handlers.
     void Form_Load();
@@ -82,6 +84,7 @@ private:
     std::optional<qint16> m_device;  // the one slot to connect; none: every listed one
     DiscoveryLists& m_lists;
     Grouping::GroupState& m_groups;
+    const Grouping::GroupServiceHooks& m_groupServices;
     PlotCurves::CurveStore& m_curves;
     const LanguageTable::Table& m_table;
     const LanguageTable::TextOf m_text{m_table};
@@ -90,5 +93,7 @@ private:
 // The opener for device (none: every listed amplifier): sets shared.ConnectDialogOpen and
 // DeviceLink::Busy, runs the dialog modally and clears the flags.
 void OpenConnectDialog(SharedWindowState& shared, DiscoveryLists& lists,
-                       Grouping::GroupState& groups, PlotCurves::CurveStore& curves,
-                       std::optional<qint16> device, const LanguageTable::Table& table);
+                       Grouping::GroupState& groups,
+                       const Grouping::GroupServiceHooks& groupServices,
+                       PlotCurves::CurveStore& curves, std::optional<qint16> device,
+                       const LanguageTable::Table& table);

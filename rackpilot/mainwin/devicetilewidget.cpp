@@ -98,12 +98,14 @@ QPixmap DevicePicture(int index, QSize size) {
 
 DeviceTileWidget::DeviceTileWidget(qint16 slot, DeviceSlots::TileSet& tiles,
                                    SharedWindowState& shared, Grouping::GroupState& groups,
-                                   DiscoveryLists& lists, const LanguageTexts& texts,
-                                   TilePopup popup, qint32 handle)
+                                   DiscoveryLists& lists,
+                                   const MainWindowState::ServiceHooks& services,
+                                   const LanguageTexts& texts, TilePopup popup, qint32 handle)
     : m_tiles(tiles),
       m_shared(shared),
       m_groups(groups),
       m_lists(lists),
+      m_services(services),
       m_texts(texts),
       m_popup(std::move(popup)),
       m_handle(handle),
@@ -394,7 +396,7 @@ void DeviceTileWidget::ImageEditDev_Click() {
 
 void DeviceTileWidget::OpenEditWindow(qint16 d) {
     if (!DeviceTables::IsValidSlot(d)) return;
-    auto& services = MainWindowState::Services;
+    const auto& services = m_services;
     if (DeviceTables::DeviceTable[d].EditOpen == -1) {
         if (services.BringEditWindowToFront) services.BringEditWindowToFront(d);
         return;
@@ -453,7 +455,7 @@ void DeviceTileWidget::Disconnect(qint16 d) {
             Grouping::SendDeviceGroupByte(d);
         }
         if (member)
-            Hooks::Call(MainWindowState::Services.RefreshGroupWindow,
+            Hooks::Call(m_services.RefreshGroupWindow,
                         "MainWindowState::Services.RefreshGroupWindow", g, d);
     }
     DeviceLink::SendCommand(d, DeviceLink::CmdRelease, 0, 0, 0, 0, 0, 0, 0, 0);
@@ -483,8 +485,7 @@ void DeviceTileWidget::Connect(qint16 d) {
     }
     m_shared.ConnectDialogOpen = -1;
     DeviceLink::Busy = -1;
-    Hooks::Call(MainWindowState::Services.ShowConnectDialog,
-                "MainWindowState::Services.ShowConnectDialog", d);
+    Hooks::Call(m_services.ShowConnectDialog, "MainWindowState::Services.ShowConnectDialog", d);
     m_shared.ConnectDialogOpen = 0;
     DeviceLink::Busy = 0;
 }
@@ -502,8 +503,7 @@ void DeviceTileWidget::BtnMasterMute_Click() {
     const qint16 d = FindTileDevice();
     const quint8* mute = ToggleSetting(d, DeviceTables::SettingsField::kMasterMute);
     if (!mute) return;
-    if (!Hooks::Call(MainWindowState::Services.SendMute, "MainWindowState::Services.SendMute", d,
-                     qint16(9)))
+    if (!Hooks::Call(m_services.SendMute, "MainWindowState::Services.SendMute", d, qint16(9)))
         ShowMuteState(*mute);
 }
 
@@ -511,7 +511,7 @@ void DeviceTileWidget::BtnStandby_Click() {
     const qint16 d = FindTileDevice();
     if (!ToggleSetting(d, DeviceTables::SettingsField::kStandby)) return;
     if (DeviceSlots::Views) DeviceSlots::Views->ShowStandbyState(d);
-    Hooks::Call(MainWindowState::Services.SendStandby, "MainWindowState::Services.SendStandby", d);
+    Hooks::Call(m_services.SendStandby, "MainWindowState::Services.SendStandby", d);
 }
 
 void DeviceTileWidget::BtnIpUSB_Click() {
@@ -519,8 +519,7 @@ void DeviceTileWidget::BtnIpUSB_Click() {
     if (!DeviceTables::IsValidSlot(d) || DeviceTables::DeviceTable[d].Connected == -1) return;
     m_shared.ConnectDialogOpen = -1;
     DeviceLink::Busy = -1;
-    Hooks::Call(MainWindowState::Services.ShowChangeIpDialog,
-                "MainWindowState::Services.ShowChangeIpDialog", d);
+    Hooks::Call(m_services.ShowChangeIpDialog, "MainWindowState::Services.ShowChangeIpDialog", d);
     m_shared.ConnectDialogOpen = 0;
     DeviceLink::Busy = 0;
 }

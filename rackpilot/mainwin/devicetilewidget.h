@@ -15,6 +15,7 @@
 #include "rackpilot/link/sharedwindowstate.h"
 #include "rackpilot/link/tileset.h"
 #include "rackpilot/mainwin/discoverylists.h"
+#include "rackpilot/mainwin/mainstate.h"
 
 class DeviceTileWidget;
 
@@ -30,9 +31,11 @@ public:
     // The tile of slot; handle is the window handle its load stores in DeviceEntry.TileWindow.
     // The load runs on the first ShowTile. tiles (the set that owns the tile), shared and groups
     // are the main window's and outlive the tile, as do lists, which disconnecting and removing
-    // the device add to, and texts (the main window's language).
+    // the device add to, services (the main window's hooks its buttons call) and texts (the main
+    // window's language).
     DeviceTileWidget(qint16 slot, DeviceSlots::TileSet& tiles, SharedWindowState& shared,
                      Grouping::GroupState& groups, DiscoveryLists& lists,
+                     const MainWindowState::ServiceHooks& services,
                      const LanguageTexts& texts, TilePopup popup, qint32 handle);
     ~DeviceTileWidget() override;
 
@@ -111,6 +114,7 @@ private:
     SharedWindowState& m_shared;
     Grouping::GroupState& m_groups;
     DiscoveryLists& m_lists;
+    const MainWindowState::ServiceHooks& m_services;
     const LanguageTexts& m_texts;
     TilePopup m_popup;
     qint32 m_handle;

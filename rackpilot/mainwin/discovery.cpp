@@ -16,9 +16,12 @@ Platform::UdpDiscovery* Udp(QObject& owner) {
 }  // namespace
 
 DiscoveryControl MakeDiscovery(QObject& owner, SharedWindowState& shared, DiscoveryLists& lists,
+                               const MainWindowState::ServiceHooks& mainServices,
                                const LanguageTable::Table& table, AnnounceServices services) {
     if (!services.ShowConnectDialog)
-        services.ShowConnectDialog = [&shared](qint16 slot) { ShowConnectDialog(shared, slot); };
+        services.ShowConnectDialog = [&shared, &mainServices](qint16 slot) {
+            ShowConnectDialog(shared, mainServices, slot);
+        };
     DiscoveryControl control;
     // The handler lives as long as the UDP object's connection; Stop reaches it through this.
     auto current = std::make_shared<std::weak_ptr<UdpAnnounce>>();
@@ -46,11 +49,12 @@ DiscoveryControl MakeDiscovery(QObject& owner, SharedWindowState& shared, Discov
     return control;
 }
 
-void ShowConnectDialog(SharedWindowState& shared, qint16 slot) {
+void ShowConnectDialog(SharedWindowState& shared, const MainWindowState::ServiceHooks& mainServices,
+                       qint16 slot) {
     shared.ConnectDialogOpen = -1;
     DeviceLink::Busy = -1;
-    Hooks::Call(MainWindowState::Services.ShowConnectDialog,
-                "MainWindowState::Services.ShowConnectDialog", slot);
+    Hooks::Call(mainServices.ShowConnectDialog, "MainWindowState::Services.ShowConnectDialog",
+                slot);
     DeviceLink::Busy = 0;
     shared.ConnectDialogOpen = 0;
 }

@@ -48,16 +48,29 @@ void InstallMainActions(RackMainWindow& w) {
     auto* clicks = new LabelClicks(&w);
     using namespace MainActions;
     const std::array<std::function<void()>, 10> actions = {
-        [&w] { ImageButton_Click(w.Folders().AppPath, 1, w.Groups, w.Language.Table()); },
-        [&w] { ImageButton_Click(w.Folders().AppPath, 2, w.Groups, w.Language.Table()); },
-        [&w] { ImageButton_Click(w.Folders().AppPath, 7, w.Groups, w.Language.Table()); },
+        [&w] {
+            ImageButton_Click(w.Folders().AppPath, 1, w.Groups, w.GroupServices,
+                              w.Language.Table());
+        },
+        [&w] {
+            ImageButton_Click(w.Folders().AppPath, 2, w.Groups, w.GroupServices,
+                              w.Language.Table());
+        },
+        [&w] {
+            ImageButton_Click(w.Folders().AppPath, 7, w.Groups, w.GroupServices,
+                              w.Language.Table());
+        },
         [&w] { ImgSearchDev_Click(w.Language.Table()); },
         [&w] { ImageAdd_Click(w.AddDevice, w.Language.Table()); },
         [&w] {
-            ImageConnect_Click(w.Shared(), w.Discovery, w.Groups, w.Curves, w.Language.Table());
+            ImageConnect_Click(w.Shared(), w.Discovery, w.Groups, w.GroupServices, w.Curves,
+                               w.Language.Table());
         },
-        [&w] { ImageDisconnect_Click(w.Discovery, w.Groups, w.Language.Texts); },
-        [&w] { ImageButton_Click(w.Folders().AppPath, 0, w.Groups, w.Language.Table()); },
+        [&w] { ImageDisconnect_Click(w.Discovery, w.Groups, w.GroupServices, w.Language.Texts); },
+        [&w] {
+            ImageButton_Click(w.Folders().AppPath, 0, w.Groups, w.GroupServices,
+                              w.Language.Table());
+        },
         [] { ImagePowerOn_Click(); },
         [] { ImageStandby_Click(); }};
     for (int i = kLoad; i <= kStandby; ++i)
@@ -75,7 +88,7 @@ void InstallMainActions(RackMainWindow& w) {
         QObject::connect(w.GenericMenuItem[i], &QAction::triggered, &w, [&w, i] {
             const qint16 language = w.Language.Table().Language;
             GenericMenuItem_Click(w.GenericMenuOwner, w.GenericMenuArg, qint16(i), w.Groups,
-                                  w.Language);
+                                  w.GroupServices, w.Language);
             if (w.Language.Table().Language != language) w.ShowCaptions();
         });
 }

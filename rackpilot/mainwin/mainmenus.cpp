@@ -97,7 +97,8 @@ SearchResult ListSearchResult(const DeviceEntry& r) {
     return SearchResult::NoFreeSlot;
 }
 
-void ReleaseGroupsOf(Grouping::GroupState& groups, qint16 d) {
+void ReleaseGroupsOf(Grouping::GroupState& groups, const Grouping::GroupServiceHooks& groupServices,
+                     qint16 d) {
     for (qint16 g = 0; g < Grouping::kGroupCount; ++g) {
         const GroupRecord& rec = groups.GroupTable[g];
         if (rec.InUse != -1) continue;
@@ -115,13 +116,14 @@ void ReleaseGroupsOf(Grouping::GroupState& groups, qint16 d) {
             Grouping::SendDeviceGroupByte(d);
         }
         if (member)
-            Hooks::Call(Grouping::GroupServices.RefreshGroupList,
-                        "Grouping::GroupServices.RefreshGroupList", g, d);
+            Hooks::Call(groupServices.RefreshGroupList, "Grouping::GroupServices.RefreshGroupList",
+                        g, d);
     }
 }
 
-void DisconnectDevice(DiscoveryLists& lists, Grouping::GroupState& groups, qint16 d) {
-    ReleaseGroupsOf(groups, d);
+void DisconnectDevice(DiscoveryLists& lists, Grouping::GroupState& groups,
+                      const Grouping::GroupServiceHooks& groupServices, qint16 d) {
+    ReleaseGroupsOf(groups, groupServices, d);
     DeviceLink::SendCommand(d, DeviceLink::CmdRelease, 0, 0, 0, 0, 0, 0, 0, 0);
     DeviceEntry& e = DeviceTables::DeviceTable[d];
     e.Connected = 0;
@@ -136,7 +138,8 @@ void DisconnectDevice(DiscoveryLists& lists, Grouping::GroupState& groups, qint1
     DeviceSlots::RefreshConnectState(d);
 }
 
-void AfterProjectLoaded(Grouping::GroupState& groups) {
+void AfterProjectLoaded(Grouping::GroupState& groups,
+                        const Grouping::GroupServiceHooks& groupServices) {
     std::array<qint16, Grouping::kGroupCount> inUse{};
     for (int g = 0; g < Grouping::kGroupCount; ++g) {
         inUse[g] = groups.GroupTable[g].InUse;
@@ -151,8 +154,7 @@ void AfterProjectLoaded(Grouping::GroupState& groups) {
     for (int g = 0; g < Grouping::kGroupCount; ++g) groups.GroupTable[g].InUse = inUse[g];
     for (qint16 g = 0; g < Grouping::kGroupCount; ++g) {
         if (groups.GroupTable[g].InUse != -1) continue;
-        Hooks::Call(Grouping::GroupServices.ShowGroupWindow,
-                    "Grouping::GroupServices.ShowGroupWindow", g);
+        Hooks::Call(groupServices.ShowGroupWindow, "Grouping::GroupServices.ShowGroupWindow", g);
     }
 }
 }  // namespace
@@ -207,12 +209,15 @@ void ImgSearchDev_Click(const LanguageTable::Table& table) {
 }
 
 void ImageConnect_Click(SharedWindowState& shared, DiscoveryLists& lists,
-                        Grouping::GroupState& groups, PlotCurves::CurveStore& curves,
-                        const LanguageTable::Table& table) {
-    if (AnyListed()) OpenConnectDialog(shared, lists, groups, curves, std::nullopt, table);
+                        Grouping::GroupState& groups,
+                        const Grouping::GroupServiceHooks& groupServices,
+                        PlotCurves::CurveStore& curves, const LanguageTable::Table& table) {
+    if (AnyListed())
+        OpenConnectDialog(shared, lists, groups, groupServices, curves, std::nullopt, table);
 }
 
 void ImageDisconnect_Click(DiscoveryLists& lists, Grouping::GroupState& groups,
+                           const Grouping::GroupServiceHooks& groupServices,
                            const LanguageTexts& texts) {
     const LanguageTable::TextOf Text{texts.Table};
     bool any = false;
@@ -228,7 +233,7 @@ void ImageDisconnect_Click(DiscoveryLists& lists, Grouping::GroupState& groups,
     const BusyScope busy;
     for (qint16 d = 1; d < DeviceTables::kSlotCount; ++d) {
         const DeviceEntry& e = DeviceTables::DeviceTable[d];
-        if (e.Listed == -1 && e.Connected == -1) DisconnectDevice(lists, groups, d);
+        if (e.Listed == -1 && e.Connected == -1) DisconnectDevice(lists, groups, groupServices, d);
     }
 }
 
@@ -236,6 +241,7 @@ void ImagePowerOn_Click() { SetStandbyAll(1, 0); }
 void ImageStandby_Click() { SetStandbyAll(0, 1); }
 
 void ImageButton_Click(const QString& userFolder, qint16 index, Grouping::GroupState& groups,
+                       const Grouping::GroupServiceHooks& groupServices,
                        const LanguageTable::Table& table) {
     const LanguageTable::TextOf Text{table};
     switch (index) {
@@ -256,7 +262,8 @@ void ImageButton_Click(const QString& userFolder, qint16 index, Grouping::GroupS
     case 1: {
         // Discovery keeps away from the slots the load is about to replace.
         const BusyScope busy;
-        if (DeviceSlots::LoadProject(userFolder, groups, table) == -1) AfterProjectLoaded(groups);
+        if (DeviceSlots::LoadProject(userFolder, groups, groupServices, table) == -1)
+            AfterProjectLoaded(groups, groupServices);
         return;
     }
     case 2: {
@@ -274,7 +281,7 @@ void ImageButton_Click(const QString& userFolder, qint16 index, Grouping::GroupS
             if (answer != Platform::MsgResult::Yes) return;
         }
         const BusyScope busy;
-        DeviceSlots::NewProject(groups);
+        DeviceSlots::NewProject(groups, groupServices);
         return;
     }
     default: return;
@@ -293,7 +300,8 @@ void LabelButtonLanguage_Click(int x, int y, const LanguageTable::Table& table) 
                 "MainWindowState::Dialogs.PopupGenericMenu", x, y, kOwnerLanguage, qint16(0), menu);
 }
 
-void SetLanguage(qint16 k, const Grouping::GroupState& groups, LanguageState& language) {
+void SetLanguage(qint16 k, const Grouping::GroupState& groups,
+                 const Grouping::GroupServiceHooks& groupServices, LanguageState& language) {
     if (k < 0 || k > 1 || language.Table().Language == k) return;
     language.SetLanguage(k);
     const auto& hooks = MainWindowState::Dialogs;
@@ -307,14 +315,16 @@ void SetLanguage(qint16 k, const Grouping::GroupState& groups, LanguageState& la
     }
     for (qint16 g = 0; g < Grouping::kGroupCount; ++g)
         if (groups.GroupTable[g].InUse == -1)
-            Hooks::Call(Grouping::GroupServices.InitGroupWindow,
-                        "Grouping::GroupServices.InitGroupWindow", g);
+            Hooks::Call(groupServices.InitGroupWindow, "Grouping::GroupServices.InitGroupWindow",
+                        g);
 }
 
 void GenericMenuItem_Click(qint16 owner, qint16 arg, qint16 index,
-                           const Grouping::GroupState& groups, LanguageState& language) {
+                           const Grouping::GroupState& groups,
+                           const Grouping::GroupServiceHooks& groupServices,
+                           LanguageState& language) {
     if (owner == kOwnerLanguage) {
-        SetLanguage(index, groups, language);
+        SetLanguage(index, groups, groupServices, language);
         return;
     }
     const auto& handlers = MainWindowState::Dialogs.PopupHandlers;

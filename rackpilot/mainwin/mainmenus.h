@@ -5,6 +5,7 @@
 #include <QtGlobal>
 
 #include "rackpilot/link/grouprecord.h"
+#include "rackpilot/link/groupservices.h"
 #include "rackpilot/link/languagetable.h"
 
 struct AddDeviceChoice;
@@ -27,28 +28,34 @@ inline constexpr qint16 kOwnerLanguage = 7;
 // table: the language table of the messages and dialogs (the main window's).
 void ImageAdd_Click(AddDeviceChoice& choice, const LanguageTable::Table& table);
 void ImgSearchDev_Click(const LanguageTable::Table& table);
-// lists and groups: the main window's; the connect dialog and each device disconnected add to
-// the lists, and join or leave the groups.
+// lists, groups and groupServices: the main window's; the connect dialog and each device
+// disconnected add to the lists, and join or leave the groups.
 void ImageConnect_Click(SharedWindowState& shared, DiscoveryLists& lists,
-                        Grouping::GroupState& groups, PlotCurves::CurveStore& curves,
-                        const LanguageTable::Table& table);
+                        Grouping::GroupState& groups,
+                        const Grouping::GroupServiceHooks& groupServices,
+                        PlotCurves::CurveStore& curves, const LanguageTable::Table& table);
 // texts: the language shown (the question asked).
 void ImageDisconnect_Click(DiscoveryLists& lists, Grouping::GroupState& groups,
+                           const Grouping::GroupServiceHooks& groupServices,
                            const LanguageTexts& texts);
 void ImagePowerOn_Click();
 void ImageStandby_Click();
 // 0 add group, 1 load project, 2 save project, 7 new project; other indices do nothing. A
 // project keeps the groups with their windows' places; its file dialog starts under userFolder.
 void ImageButton_Click(const QString& userFolder, qint16 index, Grouping::GroupState& groups,
+                       const Grouping::GroupServiceHooks& groupServices,
                        const LanguageTable::Table& table);
 // Fills the language items of the shared popup, the one of table checked, and pops it up at the
 // given global point.
 void LabelButtonLanguage_Click(int x, int y, const LanguageTable::Table& table);
 // Switches the language when k differs from the current one, rebuilds language (the main
 // window's) and refreshes every window, the windows of the groups in use among them.
-void SetLanguage(qint16 k, const Grouping::GroupState& groups, LanguageState& language);
+void SetLanguage(qint16 k, const Grouping::GroupState& groups,
+                 const Grouping::GroupServiceHooks& groupServices, LanguageState& language);
 // Item index of the shared popup was chosen: hands it and arg to owner's handler.
 void GenericMenuItem_Click(qint16 owner, qint16 arg, qint16 index,
-                           const Grouping::GroupState& groups, LanguageState& language);
+                           const Grouping::GroupState& groups,
+                           const Grouping::GroupServiceHooks& groupServices,
+                           LanguageState& language);
 
 }  // namespace MainActions

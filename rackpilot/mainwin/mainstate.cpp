@@ -3,10 +3,5 @@
 #include "rackpilot/mainwin/dialogstate.h"
 
 namespace MainWindowState {
-ServiceHooks Services;
-
-void ResetState() {
-    Services = {};
-    Dialogs = {};
-}
+void ResetState() { Dialogs = {}; }
 }  // namespace MainWindowState

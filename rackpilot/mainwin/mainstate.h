@@ -13,8 +13,8 @@
 
 namespace MainWindowState {
 // What the main window and the tiles call of other subsystems: discovery, meters, dialogs, the
-// edit window and the processing senders. Each owner fills its entries; an empty one does
-// nothing.
+// edit window and the processing senders. The main window holds the table and hands it to its
+// tiles and the edit window; the composition root fills it. An empty entry does nothing.
 struct ServiceHooks {
     std::function<void()> CreateDiscovery;  // idle UDP listener
     std::function<void()> StartDiscovery;
@@ -31,7 +31,6 @@ struct ServiceHooks {
     std::function<void()> ShowTestWindow;      // the engineering window, or it to the front if open
     std::function<void()> ShowTestReadWindow;  // the read-back window, or it to the front
 };
-extern ServiceHooks Services;
 
 // Every entry of ServiceHooks by name; the composition root's test checks each is filled.
 template <class Visit>
@@ -54,6 +53,6 @@ void ForEachHook(const ServiceHooks& h, Visit&& v) {
 static_assert(sizeof(ServiceHooks) == 14 * sizeof(std::function<void()>),
               "a new entry of ServiceHooks belongs in ForEachHook too");
 
-// Services, the shared popup menu and the dialog hooks back to their start-up values.
+// The dialog hooks back to their start-up values.
 void ResetState();
 }  // namespace MainWindowState

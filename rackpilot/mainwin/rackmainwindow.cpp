@@ -71,9 +71,8 @@ RackMainWindow::RackMainWindow(const InstallPaths::Folders& folders, QWidget* pa
     BuildMenus();
     TimerDiscovery.setSingleShot(true);
     connect(&TimerDiscovery, &QTimer::timeout, this, [this] { TimerDiscovery_Timer(); });
-    connect(&TimerVuMeter, &QTimer::timeout, this, [] {
-        Hooks::Call(MainWindowState::Services.MeterTick, "MainWindowState::Services.MeterTick");
-    });
+    connect(&TimerVuMeter, &QTimer::timeout, this,
+            [this] { Hooks::Call(Services.MeterTick, "MainWindowState::Services.MeterTick"); });
 }
 
 RackMainWindow::~RackMainWindow() {
@@ -207,8 +206,7 @@ bool RackMainWindow::Form_Load() {
     DeviceSlots::Views = this;
     DeviceSlots::LoadSession(m_folders.AppPath, Groups, m_lastPath, Language.Table());
 
-    Hooks::Call(MainWindowState::Services.CreateDiscovery,
-                "MainWindowState::Services.CreateDiscovery");
+    Hooks::Call(Services.CreateDiscovery, "MainWindowState::Services.CreateDiscovery");
     Discovery.LanUdidList.assign(DeviceTables::kSlotCount, {});
     Discovery.RemovedUdidList.assign(DeviceTables::kSlotCount, {});
     TimerDiscovery.start(kDiscoveryDelayMs);
@@ -295,7 +293,7 @@ bool RackMainWindow::Form_QueryUnload() {
         DeviceLink::Busy = 0;
         return false;
     }
-    Hooks::Call(MainWindowState::Services.StopDiscovery, "MainWindowState::Services.StopDiscovery");
+    Hooks::Call(Services.StopDiscovery, "MainWindowState::Services.StopDiscovery");
     TimerDiscovery.stop();
     TimerVuMeter.stop();
     for (const GroupRecord& g : Groups.GroupTable) {
@@ -319,9 +317,8 @@ bool RackMainWindow::Form_QueryUnload() {
     for (qint16 slot = 1; slot <= kDeviceSlots; ++slot)
         if (DeviceLink::TcpLink.IsConnected(slot)) DeviceLink::TcpLink.Close(slot);
     // Both engineering windows close before the session is saved: the read-back one polls.
-    if (m_shared.TestFormShown == -1 || MainWindowState::Services.UnloadTestWindow)
-        Hooks::Call(MainWindowState::Services.UnloadTestWindow,
-                    "MainWindowState::Services.UnloadTestWindow");
+    if (m_shared.TestFormShown == -1 || Services.UnloadTestWindow)
+        Hooks::Call(Services.UnloadTestWindow, "MainWindowState::Services.UnloadTestWindow");
     const LanguageTable::Table& table = Language.Table();
     const QStringList failed =
         DeviceSlots::SaveSession(m_folders.AppPath, Groups, m_lastPath, table.Language);
@@ -359,8 +356,7 @@ void RackMainWindow::Form_Resize() {
 
 void RackMainWindow::TimerDiscovery_Timer() {
     TimerDiscovery.stop();
-    Hooks::Call(MainWindowState::Services.StartDiscovery,
-                "MainWindowState::Services.StartDiscovery");
+    Hooks::Call(Services.StartDiscovery, "MainWindowState::Services.StartDiscovery");
 }
 
 void RackMainWindow::PopupGenericMenu(const QStringList& texts, const QPoint& pos) {
@@ -380,7 +376,7 @@ void RackMainWindow::PopupGenericMenu(const QStringList& texts, const QPoint& po
 
 std::unique_ptr<DeviceSlots::DeviceTile> RackMainWindow::CreateTile(qint16 slot) {
     auto tile = std::make_unique<DeviceTileWidget>(
-        slot, m_tiles, m_shared, Groups, Discovery, Language.Texts,
+        slot, m_tiles, m_shared, Groups, Discovery, Services, Language.Texts,
         [this](const QStringList& texts, const QPoint& pos) { PopupGenericMenu(texts, pos); },
         m_nextHandle++);
     QMdiSubWindow* frame =

@@ -15,6 +15,7 @@
 #include "rackpilot/dspmath/curvestore.h"
 #include "rackpilot/link/deviceviews.h"
 #include "rackpilot/link/grouprecord.h"
+#include "rackpilot/link/groupservices.h"
 #include "rackpilot/link/installpaths.h"
 #include "rackpilot/link/languagestate.h"
 #include "rackpilot/link/sharedwindowstate.h"
@@ -24,6 +25,7 @@
 #include "rackpilot/mainwin/adddevicedialog.h"
 #include "rackpilot/mainwin/devicetilewidget.h"
 #include "rackpilot/mainwin/discoverylists.h"
+#include "rackpilot/mainwin/mainstate.h"
 
 class RackMainWindow : public QMainWindow, public DeviceSlots::DeviceViews {
     Q_OBJECT
@@ -78,10 +80,16 @@ public:
     // The group records, where their windows stand and the members' marks: read with the session
     // and projects, written back with them.
     Grouping::GroupState Groups;
+    // What the main window's actions, the connect dialog and the start-up call of the group code;
+    // the composition root fills it.
+    Grouping::GroupServiceHooks GroupServices;
     // The response curves of every slot and group the plots draw, laid out anew at each load.
     PlotCurves::CurveStore Curves;
     // What the add-device dialog opens with: the model and link chosen there last.
     AddDeviceChoice AddDevice;
+    // What this window, its tiles and the edit window call of other subsystems; the composition
+    // root fills it, and empties it before the windows it points at go.
+    MainWindowState::ServiceHooks Services;
 
     // DeviceViews
     const LanguageTexts& Texts() const override { return Language.Texts; }

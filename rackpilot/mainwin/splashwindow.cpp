@@ -79,7 +79,7 @@ void SplashWindow::SplashTimer_Timer() {
     for (int g = 0; g < Grouping::kGroupCount; ++g) m_main->Groups.GroupTable[g].InUse = inUse[g];
     for (qint16 g = 0; g < Grouping::kGroupCount; ++g)
         if (inUse[g] == -1)
-            Hooks::Call(Grouping::GroupServices.ShowGroupWindow,
+            Hooks::Call(m_main->GroupServices.ShowGroupWindow,
                         "Grouping::GroupServices.ShowGroupWindow", g);
     close();
 }

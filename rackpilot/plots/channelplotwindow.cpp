@@ -67,13 +67,16 @@ void PlotShape::paintEvent(QPaintEvent*) {
 
 ChannelPlotWindow::ChannelPlotWindow(PlotDocking::ChannelPlotState& state, DialogChoices& choices,
                                      const InstallPaths::Folders& folders,
-                                     PlotCurves::CurveStore& curves, const LanguageTexts& texts,
+                                     PlotCurves::CurveStore& curves,
+                                     const PlotDocking::ServiceHooks& services,
+                                     const LanguageTexts& texts,
                                      const DeviceSlots::SlotState& slotState, QWidget* parent)
     : QWidget(parent, Qt::Window),
       m_state(state),
       m_choices(choices),
       m_folders(folders),
       m_curves(curves),
+      m_services(services),
       m_texts(texts),
       m_slots(slotState) {
     setObjectName("ChannelPlotWindow");
@@ -113,11 +116,11 @@ std::vector<ResponsePlot::TraceSource> ChannelPlotWindow::Traces() const {
 }
 
 void ChannelPlotWindow::Expander() {
-    QWidget* frame = Hooks::CallOr<QWidget*>(nullptr, PlotDocking::Services.FrameParPlot,
+    QWidget* frame = Hooks::CallOr<QWidget*>(nullptr, m_services.FrameParPlot,
                                              "PlotDocking::Services.FrameParPlot");
     if (m_state.DockState == 0) {
         m_state.DockState = 2;
-        QWidget* main = Hooks::CallOr<QWidget*>(nullptr, PlotDocking::Services.MainWindow,
+        QWidget* main = Hooks::CallOr<QWidget*>(nullptr, m_services.MainWindow,
                                                 "PlotDocking::Services.MainWindow");
         const QPoint at = isVisible() ? mapToGlobal(QPoint(0, 0)) : QPoint(100, 100);
         setParent(main);

@@ -2,7 +2,7 @@
 // the selected channel of one device on a ResponsePlot, docks into the edit window's plot frame or
 // floats, carries the VIEW, external-IR and CURSOR buttons and a draggable handle per PEQ band
 // (with two Q handles beside the band pressed last). Handle moves go to the edit window through
-// PlotDocking::Services.
+// the plot hooks (PlotDocking::ServiceHooks) it is handed.
 #pragma once
 #include <QFrame>
 #include <QLabel>
@@ -67,12 +67,13 @@ public:
     // state: the edit window's plot dock's, which outlives the window; choices: the edit window's,
     // handed to the IR import; folders: the program's, the IR import starts in the user folder;
     // curves: the main window's, whose channel totals and imported responses the plot draws;
-    // texts: the language shown (the edit window's), which outlives the window; slotState: the
-    // main window's, the IR import is for the slot the edit window shows.
+    // services: what the plot asks of the windows above it (the composition root's); texts: the
+    // language shown (the edit window's), which outlives the window; slotState: the main
+    // window's, the IR import is for the slot the edit window shows.
     ChannelPlotWindow(PlotDocking::ChannelPlotState& state, DialogChoices& choices,
                       const InstallPaths::Folders& folders, PlotCurves::CurveStore& curves,
-                      const LanguageTexts& texts, const DeviceSlots::SlotState& slotState,
-                      QWidget* parent = nullptr);
+                      const PlotDocking::ServiceHooks& services, const LanguageTexts& texts,
+                      const DeviceSlots::SlotState& slotState, QWidget* parent = nullptr);
 
     // Toggles floating (a captioned tool window over the main window) and docked (a child of
     // the edit window's plot frame, at 0, 0 with the frame's size).
@@ -179,6 +180,7 @@ private:
     DialogChoices& m_choices;
     const InstallPaths::Folders& m_folders;
     PlotCurves::CurveStore& m_curves;
+    const PlotDocking::ServiceHooks& m_services;
     const LanguageTexts& m_texts;
     const DeviceSlots::SlotState& m_slots;  // the main window's
     ResponsePlot* m_plot = nullptr;

@@ -220,7 +220,7 @@ void ChannelPlotWindow::LabelBtnView_Click() {
     ShapeBtnView->SetColors(kHighlight, kHighlight);
     LabelBtnView->setCursor(Qt::WaitCursor);
     QPointer<ChannelPlotWindow> self(this);
-    Hooks::Call(PlotDocking::Services.PlotClickView, "PlotDocking::Services.PlotClickView");
+    Hooks::Call(m_services.PlotClickView, "PlotDocking::Services.PlotClickView");
     if (!self) return;
     LabelBtnView->setCursor(Qt::PointingHandCursor);
     ShapeBtnView->SetColors(kFaceBorder, kFaceGrey);

@@ -73,7 +73,7 @@ ChannelPlotWindow::Band ChannelPlotWindow::ReadBand(int h) const {
 qint16 ChannelPlotWindow::GetBandType(int h) const { return ReadBand(h).Type; }
 
 bool ChannelPlotWindow::HandlesLocked() const {
-    const auto& locked = PlotDocking::Services.HandlesLocked;
+    const auto& locked = m_services.HandlesLocked;
     return locked && locked();
 }
 
@@ -374,9 +374,8 @@ void ChannelPlotWindow::BandHandle_MouseMove(int index, QPoint pos) {
     m_lastGain = float(m_drag.LimitedGain(e));
     ShowHandleReadout(BandReadout(index, m_lastFreq, m_lastGain));
     m_echoSuppress = true;
-    Hooks::Call(PlotDocking::Services.ReceivePEQFromPlot,
-                "PlotDocking::Services.ReceivePEQFromPlot", qint16(index), qint16(m_lastFreq),
-                PeqHandleDrag::GainIndex(m_lastGain), qint16(0));
+    Hooks::Call(m_services.ReceivePEQFromPlot, "PlotDocking::Services.ReceivePEQFromPlot",
+                qint16(index), qint16(m_lastFreq), PeqHandleDrag::GainIndex(m_lastGain), qint16(0));
     m_moved = true;
 }
 
@@ -386,9 +385,9 @@ void ChannelPlotWindow::BandHandle_MouseUp(int index) {
     if (m_moved) {
         m_moved = false;
         m_echoSuppress = false;
-        Hooks::Call(PlotDocking::Services.ReceivePEQFromPlot,
-                    "PlotDocking::Services.ReceivePEQFromPlot", qint16(index), qint16(m_lastFreq),
-                    PeqHandleDrag::GainIndex(m_lastGain), qint16(0));
+        Hooks::Call(m_services.ReceivePEQFromPlot, "PlotDocking::Services.ReceivePEQFromPlot",
+                    qint16(index), qint16(m_lastFreq), PeqHandleDrag::GainIndex(m_lastGain),
+                    qint16(0));
     }
     TimerCursor->Start(5000);
 }
@@ -420,8 +419,8 @@ void ChannelPlotWindow::LabelQ_MouseMove(bool right, QPoint pos) {
     }
     const int q = PeqHandleDrag::QIndexOfLine(length);
     PlaceQSides(kQReach - q, kQReach - q);
-    Hooks::Call(PlotDocking::Services.ReceivePEQFromPlotQ,
-                "PlotDocking::Services.ReceivePEQFromPlotQ", m_qBand, qint16(q), qint16(0));
+    Hooks::Call(m_services.ReceivePEQFromPlotQ, "PlotDocking::Services.ReceivePEQFromPlotQ",
+                m_qBand, qint16(q), qint16(0));
     ShowHandleReadout(HandleReadoutText(m_qFreq, m_qGain, FormatQText(m_qBand, q)));
 }
 
@@ -430,8 +429,8 @@ void ChannelPlotWindow::LabelQ_MouseUp(bool right) {
     m_plot->LabelShowAxis->hide();
     const int length = right ? QLineRight->width() : QLineLeft->width();
     const qint16 q = PeqHandleDrag::QIndexOfLine(length);
-    Hooks::Call(PlotDocking::Services.ReceivePEQFromPlotQ,
-                "PlotDocking::Services.ReceivePEQFromPlotQ", m_qBand, q, qint16(0));
+    Hooks::Call(m_services.ReceivePEQFromPlotQ, "PlotDocking::Services.ReceivePEQFromPlotQ",
+                m_qBand, q, qint16(0));
     TimerCursor->Start(5000);
 }
 

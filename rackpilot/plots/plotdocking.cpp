@@ -4,7 +4,6 @@
 #include <QWidget>
 
 namespace PlotDocking {
-ServiceHooks Services;
 
 void ApplyWindowStyle(QWidget* w, qint16 dockState) {
     if (!w) return;

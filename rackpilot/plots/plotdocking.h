@@ -24,6 +24,7 @@ void ApplyWindowStyle(QWidget* w, qint16 dockState);
 // frame's size, at 0, 0 of the frame, shown. Without a frame the window is left as it is.
 void DockWindow(QWidget* w, QWidget* frame, ChannelPlotState& state);
 
+// The composition root owns and fills them; each channel plot window is handed them.
 struct ServiceHooks {
     // The edit window's frame that hosts the docked plot; the main window, parent of the
     // floating plot. Both may answer nullptr (no such window now).
@@ -39,7 +40,6 @@ struct ServiceHooks {
     // lock the edit window shows). Empty: false.
     std::function<bool()> HandlesLocked;
 };
-extern ServiceHooks Services;
 
 template <class Visit>
 void ForEachHook(const ServiceHooks& h, Visit&& v) {

@@ -83,7 +83,7 @@ protected:
         g.InUse = -1;
         g.Members[4 * kSlot] = -1;
         g.ChannelWords[kSlot] = -1;
-        Grouping::GroupServices.ShowGroupWindow(0);
+        app->MainWindow().GroupServices.ShowGroupWindow(0);
         GroupWindow* window = app->GroupWindows().Existing(0);
         if (window) {
             EXPECT_TRUE(UserDriver::WaitShown(window));

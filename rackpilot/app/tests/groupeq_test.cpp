@@ -55,7 +55,7 @@ protected:
     }
 
     GroupWindow* ShowWindow(qint16 g) {
-        Grouping::GroupServices.ShowGroupWindow(g);
+        app->MainWindow().GroupServices.ShowGroupWindow(g);
         GroupWindow* w = app->GroupWindows().Existing(g);
         EXPECT_NE(w, nullptr);
         if (w) {

@@ -60,7 +60,7 @@ protected:
     }
 
     GroupWindow* ShowWindow(qint16 g) {
-        Grouping::GroupServices.ShowGroupWindow(g);
+        app->MainWindow().GroupServices.ShowGroupWindow(g);
         GroupWindow* w = app->GroupWindows().Existing(g);
         EXPECT_NE(w, nullptr);
         if (w) {
@@ -85,6 +85,6 @@ protected:
     }
 
     void Tick(int n = 4) {
-        for (int k = 0; k < n; ++k) MainWindowState::Services.MeterTick();
+        for (int k = 0; k < n; ++k) app->MainWindow().Services.MeterTick();
     }
 };

@@ -36,7 +36,7 @@ protected:
         r.PeqCount = peqBands;
         r.Members[4 * kSlot] = -1;
         r.ChannelWords[kSlot] = -1;
-        Grouping::GroupServices.ShowGroupWindow(0);
+        app->MainWindow().GroupServices.ShowGroupWindow(0);
         GroupWindow* w = app->GroupWindows().Existing(0);
         EXPECT_NE(w, nullptr);
         if (w) {

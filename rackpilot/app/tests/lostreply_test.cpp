@@ -444,7 +444,7 @@ protected:
         }
         for (int b : {0, 1}) Grouping::SetGroupBand(g, qint16(b), kGroupBands[b]);
         Grouping::SetGroupBand(g, kBand, {0, 0x03, 0xE8, 20, kMinus3});
-        Grouping::GroupServices.ShowGroupWindow(0);
+        app->MainWindow().GroupServices.ShowGroupWindow(0);
         GroupWindow* window = app->GroupWindows().Existing(0);
         if (window) {
             EXPECT_TRUE(UserDriver::WaitShown(window));

@@ -147,7 +147,7 @@ TEST_F(WindowPlacementTest, GroupWindowsStartOnTheScreenAndOffTheMainToolbar) {
     r.ChannelWords[kSlot + 33] = -1;
     app->MainWindow().Groups.Places.WindowLeft[1] = 60000;  // 4000 px right, 2000 px down
     app->MainWindow().Groups.Places.WindowTop[1] = 30000;
-    Grouping::GroupServices.ShowGroupWindow(1);
+    app->MainWindow().GroupServices.ShowGroupWindow(1);
     w = app->GroupWindows().Existing(1);
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));

@@ -32,6 +32,9 @@ class EditWinTest : public SlotTableTest {
 protected:
     // The main window's curve store, as the program hands it to the code under test.
     PlotCurves::CurveStore curves;
+    BlockCommands::ChannelFileHooks channelFiles;  // none filled: the file buttons say so
+    PlotDocking::ServiceHooks plotServices;        // none filled: the plot stays where it is
+    MainWindowState::ServiceHooks mainServices;    // the main window's in the program
     static constexpr qint16 kDev = 1;
     void SetUp() override {
         SlotTableTest::SetUp();
@@ -46,6 +49,7 @@ protected:
         slotState.EditChannel.fill(9);
         DeviceSlots::SelChannel.fill(0);
         host = std::make_unique<EditWindowHost>(shared, slotState, folders, locale, tool, curves,
+                                                channelFiles, plotServices, mainServices,
                                                 language.Texts);
         BlockCommands::Views = &host->Window();
         sim.ClearLog();

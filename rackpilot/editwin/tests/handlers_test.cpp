@@ -72,7 +72,8 @@ protected:
             host.reset();
             FreshDevice(2);
             host = std::make_unique<EditWindowHost>(shared, slotState, folders, locale, tool,
-                                                    curves, language.Texts);
+                                                    curves, channelFiles, plotServices,
+                                                    mainServices, language.Texts);
             BlockCommands::Views = &host->Window();
             if (c.prepare) c.prepare();
             OpenAt(c.page);
@@ -582,6 +583,7 @@ TEST_F(HandlersTest, SpeakerDriveByModelFamily) {
         P(1023) = c.before1023;
         P(1024) = c.before1024;
         host = std::make_unique<EditWindowHost>(shared, slotState, folders, locale, tool, curves,
+                                                channelFiles, plotServices, mainServices,
                                                 language.Texts);
         BlockCommands::Views = &host->Window();
         OpenAt(9);

@@ -17,12 +17,21 @@
 
 namespace {
 
+// No group windows to show on.
+class NoGroupWindows : public Grouping::GroupViews {
+public:
+    void ShowGain(qint16, quint8) override {}
+    void ShowMute(qint16, qint32, qint32, qint16) override {}
+    void ShowPeqBand(qint16, qint16, const std::array<quint8, 5>&) override {}
+    void ShowPeqEnable(qint16, quint8) override {}
+    void MarkPeqBand(qint16, qint16, bool) override {}
+};
+
 class PlotGroupTest : public testing::Test {
 protected:
     // The main window's curve store, as the program hands it to the code under test.
     PlotCurves::CurveStore curves;
     void SetUp() override {
-        Grouping::ResetState();
         Grouping::ResetAllGroups(groups);
         curves.Reset();
         GroupRecord& r = groups.GroupTable[2];
@@ -34,12 +43,12 @@ protected:
         a.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&a));
     }
-    void TearDown() override { Grouping::ResetState(); }
     Grouping::GroupWindowState state;  // the group window set holds it in the program
     Grouping::GroupState groups;       // the main window holds it in the program
     LanguageTexts texts =
         BuildLanguageTexts(InstalledLanguageTable());  // the main window's in the program
-    GroupEqPlot a{state, groups, curves, texts}, b{state, groups, curves, texts};
+    NoGroupWindows views;                              // the group window set in the program
+    GroupEqPlot a{state, groups, curves, views, texts}, b{state, groups, curves, views, texts};
 };
 
 TEST_F(PlotGroupTest, EachGroupKeepsItsOwnRangeAndANewBindingStartsAt30dB) {
@@ -52,7 +61,7 @@ TEST_F(PlotGroupTest, EachGroupKeepsItsOwnRangeAndANewBindingStartsAt30dB) {
     EXPECT_EQ(state.GroupPlotRange[5], (std::array<float, 2>{-30, 30}));
     a.RefreshPlot(2);
     EXPECT_EQ(state.GroupPlotRange[2], (std::array<float, 2>{-7.5f, 7.5f}));
-    GroupEqPlot again(state, groups, curves, texts);
+    GroupEqPlot again(state, groups, curves, views, texts);
     again.Initialize(2);
     EXPECT_EQ(state.GroupPlotRange[2], (std::array<float, 2>{-30, 30}));
 }

@@ -40,7 +40,7 @@ protected:
                 calls << QString("%1 %2 %3 %4").arg(what).arg(grp).arg(slot).arg(ch);
             };
         };
-        auto& h = Grouping::GroupServices;
+        auto& h = groupServices;
         h.SendChannelGain = note("gain");
         h.SendChannelMute = note("mute");
         h.SendChannelPeqEnable = note("peqenable");
@@ -72,7 +72,7 @@ TEST_F(ConnectSequenceTest, ReadAllMakesThe89BlockReadsAndTakesTheDeviceState) {
 
     ConnectLan(kSlot);
     sim.ClearLog();
-    ASSERT_TRUE(DeviceSlots::ReadAllFromDevice(kSlot, groups));
+    ASSERT_TRUE(DeviceSlots::ReadAllFromDevice(kSlot, groups, groupServices));
 
     const auto reads = FramesOf(DeviceLink::CmdReadBlock);
     ASSERT_EQ(reads.size(), 89u);
@@ -105,7 +105,7 @@ TEST_F(ConnectSequenceTest, ReadAllStopsAtTheFirstFailedRead) {
     DeviceTables::FwVersionText[kSlot] = "old";
     ConnectLan(kSlot);
     sim.SetFault(Fault::DropConnection);
-    EXPECT_FALSE(DeviceSlots::ReadAllFromDevice(kSlot, groups));
+    EXPECT_FALSE(DeviceSlots::ReadAllFromDevice(kSlot, groups, groupServices));
     EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Connected, 0);
     EXPECT_EQ(DeviceTables::DeviceSettings[kSlot], settingsBefore);
     EXPECT_EQ(DeviceTables::ProgramImages[kSlot], programBefore);
@@ -117,7 +117,7 @@ TEST_F(ConnectSequenceTest, ReadAllStopsAtTheFirstFailedRead) {
     ConnectLan(kSlot);
     sim.ClearLog();
     sim.SetFault(Fault::DropAtNthFrame, 1 + 6 + 50 + 24 + 1);
-    EXPECT_FALSE(DeviceSlots::ReadAllFromDevice(kSlot, groups));
+    EXPECT_FALSE(DeviceSlots::ReadAllFromDevice(kSlot, groups, groupServices));
     EXPECT_EQ(DeviceTables::FwVersionText[kSlot], "old");
     EXPECT_TRUE(FramesOf(DeviceLink::CmdWriteBlock).empty());
     EXPECT_TRUE(calls.isEmpty());
@@ -130,7 +130,7 @@ TEST_F(ConnectSequenceTest, GroupStepHonoursTheDeviceGroupBit) {
     sim.SetMemory(0, settings);
     GroupWithMember(3);
     ConnectLan(kSlot);
-    ASSERT_TRUE(DeviceSlots::ReadAllFromDevice(kSlot, groups));
+    ASSERT_TRUE(DeviceSlots::ReadAllFromDevice(kSlot, groups, groupServices));
     EXPECT_EQ(groups.ChannelConflict[kSlot * 4 + 1], -1);
     EXPECT_EQ(calls, QStringList{QString("refresh 0 %1").arg(kSlot)});
     EXPECT_TRUE(FramesOf(DeviceLink::CmdWriteBlock).empty());
@@ -143,7 +143,7 @@ TEST_F(ConnectSequenceTest, GroupStepHonoursTheDeviceGroupBit) {
     sim.SetMemory(0, settings);
     calls.clear();
     sim.ClearLog();
-    ASSERT_TRUE(DeviceSlots::ReadAllFromDevice(kSlot, groups));
+    ASSERT_TRUE(DeviceSlots::ReadAllFromDevice(kSlot, groups, groupServices));
     EXPECT_EQ(groups.ChannelConflict[kSlot * 4 + 1], 0);
     const QString m = QString("0 %1 1").arg(kSlot);
     EXPECT_EQ(calls, (QStringList{"gain " + m, "mute " + m, "band 0", "band 1", "band 2",

@@ -71,7 +71,7 @@ TEST_F(HostileLinkFilesTest, FilesAreJudgedFromTheirHeadBeforeTheRestIsRead) {
                     "");
                 break;
             case Project:
-                EXPECT_EQ(DeviceSlots::LoadProject(folders.AppPath, groups, language.Table()), 0);
+                EXPECT_EQ(DeviceSlots::LoadProject(folders.AppPath, groups, groupServices, language.Table()), 0);
                 break;
             case Session:
                 TestSupport::FileDialogs().Clear();

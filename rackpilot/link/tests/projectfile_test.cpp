@@ -85,7 +85,7 @@ protected:
     }
     qint16 Load(const QString& path) {
         TestSupport::FileDialogs().QueueAnswer(path);
-        return DeviceSlots::LoadProject(folders.AppPath, groups, language.Table());
+        return DeviceSlots::LoadProject(folders.AppPath, groups, groupServices, language.Table());
     }
 };
 
@@ -107,7 +107,7 @@ TEST_F(ProjectFileTest, SavedProjectLoadsBackIntoAnEmptyProgram) {
     const auto image = DeviceTables::ProgramImages[kSlot];
     const auto taps = DeviceTables::FirTaps;
     const auto ir = DeviceTables::ChannelIrRecords[kSlot];
-    DeviceSlots::NewProject(groups);
+    DeviceSlots::NewProject(groups, groupServices);
     ASSERT_EQ(DeviceTables::DeviceTable[kSlot].Listed, 0);
     ASSERT_EQ(groups.GroupTable[2].InUse, 0);
 
@@ -224,9 +224,9 @@ TEST_F(ProjectFileTest, NewProjectReleasesOpenLinksAndRemovesGroups) {
     ListedState();
     ConnectLan(kSlot);
     QStringList removed;
-    Grouping::GroupServices.RemoveGroup = [&removed](qint16 g) { removed << QString::number(g); };
+    groupServices.RemoveGroup = [&removed](qint16 g) { removed << QString::number(g); };
     sim.ClearLog();
-    DeviceSlots::NewProject(groups);
+    DeviceSlots::NewProject(groups, groupServices);
     ASSERT_EQ(sim.FrameLog().size(), 1u);
     EXPECT_EQ(sim.FrameLog()[0], "F0 46 01 0F 00 00 00 00 00 00 00 00 F7");
     EXPECT_FALSE(DeviceLink::TcpLink.IsConnected(kSlot));

@@ -47,7 +47,6 @@ protected:
         DeviceTables::ResetState();
         DeviceLink::ResetState();
         ResetSharedState();
-        Grouping::ResetState();
         DeviceSlots::ResetState();
         DeviceSlots::ForgetReadBackup();
     }
@@ -114,6 +113,7 @@ protected:
     InstallPaths::Folders folders;  // the program's folders under home
     AmpSim::Simulator sim;
     Grouping::GroupState groups;  // the main window holds it in the program
+    Grouping::GroupServiceHooks groupServices;  // likewise; none filled unless a test says
 };
 
 // Address (frame bytes 4..6) and length (7, 8) of a block frame.

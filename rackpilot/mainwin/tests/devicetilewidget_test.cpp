@@ -51,7 +51,7 @@ TEST_F(TileTest, DisconnectClearsGroupBitsReleasesAndRemembersTheDevice) {
     g.Members[3 * 4 + 2] = -1;
     main->Groups.ChannelConflict[3 * 4 + 1] = -1;
     std::vector<std::pair<int, int>> refreshed;
-    MainWindowState::Services.RefreshGroupWindow = [&](qint16 grp, qint16 d) {
+    main->Services.RefreshGroupWindow = [&](qint16 grp, qint16 d) {
         refreshed.push_back({grp, d});
     };
 
@@ -91,7 +91,7 @@ TEST_F(TileTest, DisconnectAnsweredNoChangesNothing) {
 TEST_F(TileTest, ConnectOpensTheDialogWithTheFlagsSetUnlessThereIsNoNetwork) {
     qint16 openFlag = 0, busy = 0, device = 0;
     int opened = 0;
-    MainWindowState::Services.ShowConnectDialog = [&](qint16 slot) {
+    main->Services.ShowConnectDialog = [&](qint16 slot) {
         ++opened;
         device = slot;
         openFlag = main->Shared().ConnectDialogOpen;
@@ -115,7 +115,7 @@ TEST_F(TileTest, ConnectOpensTheDialogWithTheFlagsSetUnlessThereIsNoNetwork) {
 
 TEST_F(TileTest, ChangeLinkOnlyWhileNotConnected) {
     int opened = 0;
-    MainWindowState::Services.ShowChangeIpDialog = [&](qint16 slot) {
+    main->Services.ShowChangeIpDialog = [&](qint16 slot) {
         ++opened;
         EXPECT_EQ(main->Shared().ConnectDialogOpen, -1);
         EXPECT_EQ(slot, 3);
@@ -181,7 +181,7 @@ TEST_F(TileTest, RemovingAnUnconnectedLanDeviceKeepsItOffTheDiscoveryList) {
 TEST_F(TileTest, OpeningTheEditWindowMovesItFromAnotherDevice) {
     AddDevice(4, "192.168.0.44");
     std::vector<int> shown;
-    MainWindowState::Services.ShowEditWindow = [&](qint16 d) { shown.push_back(d); };
+    main->Services.ShowEditWindow = [&](qint16 d) { shown.push_back(d); };
     Tile(3)->ImageEditDev_Click();
     EXPECT_EQ(DeviceTables::DeviceTable[3].EditOpen, -1);
     Tile(4)->ImageEditDev_Click();
@@ -197,8 +197,8 @@ TEST_F(TileTest, OpeningTheEditWindowMovesItFromAnotherDevice) {
 TEST_F(TileTest, MuteAndStandbyToggleTheSettingsBytes) {
     std::vector<std::pair<int, int>> mutes;
     int standbys = 0;
-    MainWindowState::Services.SendMute = [&](qint16 d, qint16 ch) { mutes.push_back({d, ch}); };
-    MainWindowState::Services.SendStandby = [&](qint16) { ++standbys; };
+    main->Services.SendMute = [&](qint16 d, qint16 ch) { mutes.push_back({d, ch}); };
+    main->Services.SendStandby = [&](qint16) { ++standbys; };
     Tile(3)->BtnMasterMute->Click();
     EXPECT_EQ(DeviceTables::DeviceSettings[3][60], 1);
     EXPECT_EQ(mutes, (std::vector<std::pair<int, int>>{{3, 9}}));

@@ -15,7 +15,6 @@ class InstalledDiscoveryTest : public DiscoveryTest {
 protected:
     void SetUp() override {
         DiscoveryTest::SetUp();
-        saved = MainWindowState::Services;
         // A port free a moment ago; the receiver binds it on every interface.
         Platform::UdpDiscovery probe;
         ASSERT_EQ(probe.Start("127.0.0.1", 0), 0);
@@ -24,34 +23,34 @@ protected:
         qputenv("RACKPILOT_UDP_PORT", QByteArray::number(port));
     }
     void TearDown() override {
-        MainWindowState::Services = saved;
         qunsetenv("RACKPILOT_UDP_PORT");
         DiscoveryTest::TearDown();
     }
-    MainWindowState::ServiceHooks saved;
+    MainWindowState::ServiceHooks services;  // the main window's
     quint16 port = 0;
 };
 
 TEST_F(InstalledDiscoveryTest, AnnouncementLeadsToTheConnectDialogForItsSlot) {
     QObject owner;
     SharedWindowState shared;  // the main window's
-    const DiscoveryControl control = MakeDiscovery(owner, shared, lists, language.Table());
-    MainWindowState::Services.CreateDiscovery = control.Create;
-    MainWindowState::Services.StartDiscovery = control.Start;
-    MainWindowState::Services.StopDiscovery = control.Stop;
+    const DiscoveryControl control =
+        MakeDiscovery(owner, shared, lists, services, language.Table());
+    services.CreateDiscovery = control.Create;
+    services.StartDiscovery = control.Start;
+    services.StopDiscovery = control.Stop;
     struct Seen {
         qint16 device, busy, dialogOpen;
     };
     std::vector<Seen> seen;
-    MainWindowState::Services.ShowConnectDialog = [&](qint16 slot) {
+    services.ShowConnectDialog = [&](qint16 slot) {
         seen.push_back({slot, DeviceLink::Busy, shared.ConnectDialogOpen});
     };
-    MainWindowState::Services.CreateDiscovery();
-    MainWindowState::Services.CreateDiscovery();  // one object only
+    services.CreateDiscovery();
+    services.CreateDiscovery();  // one object only
     ASSERT_EQ(owner.findChildren<Platform::UdpDiscovery*>().size(), 1);
     auto* udp = owner.findChild<Platform::UdpDiscovery*>("UDP");
     EXPECT_FALSE(udp->IsListening());  // idle until started
-    MainWindowState::Services.StartDiscovery();
+    services.StartDiscovery();
     ASSERT_TRUE(udp->IsListening());
     EXPECT_EQ(udp->Port(), port);
 
@@ -66,7 +65,7 @@ TEST_F(InstalledDiscoveryTest, AnnouncementLeadsToTheConnectDialogForItsSlot) {
     EXPECT_EQ(shared.ConnectDialogOpen, 0);
     EXPECT_EQ(DeviceTables::DeviceTable[1].Listed, -1);
 
-    MainWindowState::Services.StopDiscovery();
+    services.StopDiscovery();
     EXPECT_FALSE(udp->IsListening());
 }
 

@@ -17,7 +17,6 @@ class MainActionsWiringTest : public SimDeviceTest {
 protected:
     void TearDown() override {
         MainWindowState::Dialogs = {};
-        MainWindowState::Services = {};
         SimDeviceTest::TearDown();
     }
 };

@@ -58,11 +58,11 @@ TEST_F(MainMenusTest, DisconnectAllReleasesEachConnectedDeviceAfterAYes) {
     ConnectLan(kOffline);  // a second connection to the simulator
     DeviceTables::DeviceTable[kConnected].UniqueId = "001A2B3C4D5E";
     TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::No);
-    MainActions::ImageDisconnect_Click(lists, groups, language.Texts);
+    MainActions::ImageDisconnect_Click(lists, groups, groupServices, language.Texts);
     EXPECT_TRUE(sim.Frames().empty());
 
     TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);
-    MainActions::ImageDisconnect_Click(lists, groups, language.Texts);
+    MainActions::ImageDisconnect_Click(lists, groups, groupServices, language.Texts);
     EXPECT_EQ(sim.FrameLog(), (std::vector<std::string>{kRelease, kRelease}));
     for (qint16 d : {kConnected, kOffline}) {
         EXPECT_EQ(DeviceTables::DeviceTable[d].Connected, 0);
@@ -72,7 +72,7 @@ TEST_F(MainMenusTest, DisconnectAllReleasesEachConnectedDeviceAfterAYes) {
     EXPECT_EQ(lists.LanUdidList[1], std::make_pair(QString("001A2B3C4D5E"), QString("LAN")));
 
     TestSupport::MessageBoxes().Clear();
-    MainActions::ImageDisconnect_Click(lists, groups,
+    MainActions::ImageDisconnect_Click(lists, groups, groupServices,
                                        language.Texts);  // nothing connected: no question
     EXPECT_TRUE(Boxes().empty());
 }
@@ -87,7 +87,7 @@ TEST_F(MainMenusTest, PopupChoicesGoToTheirOwner) {
     }
     handlers[15] = nullptr;  // owners 15, 17, 18, 20 have no handler
     for (qint16 owner : {0, 15, 16, 17, 19, 20}) {
-        MainActions::GenericMenuItem_Click(owner, 0, 3, groups, language);
+        MainActions::GenericMenuItem_Click(owner, 0, 3, groups, groupServices, language);
     }
     EXPECT_EQ(got, (QStringList{"0:3", "16:3", "19:3"}));
 
@@ -105,27 +105,28 @@ TEST_F(MainMenusTest, PopupChoicesGoToTheirOwner) {
     EXPECT_TRUE(shown[0].Checked);
     EXPECT_FALSE(shown[2].Visible);
     // Already English: nothing is refreshed.
-    MainActions::GenericMenuItem_Click(opened, 0, 0, groups, language);
+    MainActions::GenericMenuItem_Click(opened, 0, 0, groups, groupServices, language);
     EXPECT_EQ(refreshed, 0);
-    MainActions::GenericMenuItem_Click(opened, 0, 1, groups, language);
+    MainActions::GenericMenuItem_Click(opened, 0, 1, groups, groupServices, language);
     EXPECT_EQ(language.Table().Language, 1);
     EXPECT_EQ(refreshed, 2);  // both listed tiles
 }
 
 TEST_F(MainMenusTest, NewProjectAsksOnlyWhenDevicesAreListed) {
     TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::No);
-    MainActions::ImageButton_Click(QString(), 7, groups, language.Table());
+    MainActions::ImageButton_Click(QString(), 7, groups, groupServices, language.Table());
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].Title, language.Table().Text("StrNewProjectlc"));
     EXPECT_EQ(DeviceTables::DeviceTable[kOffline].Listed, -1);
 
     TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);
-    MainActions::ImageButton_Click(QString(), 7, groups, language.Table());
+    MainActions::ImageButton_Click(QString(), 7, groups, groupServices, language.Table());
     EXPECT_EQ(DeviceTables::DeviceTable[kOffline].Listed, 0);
     EXPECT_EQ(sim.FrameLog(), std::vector<std::string>{kRelease});
 
     TestSupport::MessageBoxes().Clear();
     MainActions::ImageButton_Click(QString(), 7, groups,
+                                   groupServices,
                                    language.Table());  // nothing listed: no question
     EXPECT_TRUE(Boxes().empty());
 }
@@ -140,7 +141,7 @@ TEST_F(MainMenusTest, FullTablesAreReported) {
     for (GroupRecord& g : groups.GroupTable) g.InUse = -1;
     int shown = 0;
     MainWindowState::Dialogs.ShowAddGroupDialog = [&shown] { ++shown; };
-    MainActions::ImageButton_Click(QString(), 0, groups, language.Table());
+    MainActions::ImageButton_Click(QString(), 0, groups, groupServices, language.Table());
     EXPECT_EQ(shown, 0);
     EXPECT_EQ(Boxes().back().Title, language.Table().Text("StrAddGroup"));
 }

@@ -41,7 +41,7 @@ TEST_F(MainWindowTest, StartsInAnEmptyProgramFolder) {
     EXPECT_FALSE(QFile::exists(File("tmpLangPrj.tmp")));
 
     int starts = 0;
-    MainWindowState::Services.StartDiscovery = [&] { ++starts; };
+    main->Services.StartDiscovery = [&] { ++starts; };
     main->TimerDiscovery_Timer();
     EXPECT_FALSE(main->TimerDiscovery.isActive());
     EXPECT_EQ(starts, 1);

@@ -55,7 +55,6 @@ protected:
         DeviceSlots::ResetState();
         DeviceSlots::ForgetReadBackup();
         DeviceTables::ResetState();
-        Grouping::ResetState();
         ResetSharedState();
         MainWindowState::ResetState();
     }

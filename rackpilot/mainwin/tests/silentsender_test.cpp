@@ -55,10 +55,11 @@ TEST_F(SilentSenderTest, IsProbedOnceAndNeverFreezesTheWindowOrHidesARealDevice)
     main = NewMain();
     announce.AeqConnected = [this] { return main->Tool.AeqConnected == -1; };
     const DiscoveryControl control =
-        MakeDiscovery(*main, main->Shared(), main->Discovery, main->Language.Table(), announce);
-    MainWindowState::Services.CreateDiscovery = control.Create;
-    MainWindowState::Services.StartDiscovery = control.Start;
-    MainWindowState::Services.StopDiscovery = control.Stop;
+        MakeDiscovery(*main, main->Shared(), main->Discovery, main->Services,
+                      main->Language.Table(), announce);
+    main->Services.CreateDiscovery = control.Create;
+    main->Services.StartDiscovery = control.Start;
+    main->Services.StopDiscovery = control.Stop;
     main->EndProgram = [this](int code) { ended.push_back(code); };
     splash = std::make_unique<SplashWindow>(main.get(), folders, locale);
     splash->EndProgram = [this](int code) { ended.push_back(code); };

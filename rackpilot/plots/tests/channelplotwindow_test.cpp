@@ -36,7 +36,7 @@ protected:
         DeviceSlots::SelChannel[kDevice] = 1;
         frame.resize(1000, 330);
         frame.show();
-        auto& s = PlotDocking::Services;
+        auto& s = services;
         s.FrameParPlot = [this]() -> QWidget* { return &frame; };
         s.MainWindow = [this]() -> QWidget* { return &mainWindow; };
         s.ReceivePEQFromPlot = [this](qint16 b, qint16 f, qint16 g, qint16) {
@@ -45,7 +45,7 @@ protected:
         s.ReceivePEQFromPlotQ = [this](qint16 b, qint16 q, qint16) { qs.push_back({b, q, 0}); };
         s.PlotClickView = [] {};
         s.HandlesLocked = [this] { return handlesLocked; };
-        plot = new ChannelPlotWindow(state, choices, folders, curves, texts, slotState);
+        plot = new ChannelPlotWindow(state, choices, folders, curves, services, texts, slotState);
         plot->TimerCursor->SetManual(true);
         plot->PlotInitialize(kDevice);
         PlotDocking::DockWindow(plot, &frame, state);
@@ -54,7 +54,6 @@ protected:
     void TearDown() override {
         state.PlotUnloading = -1;
         delete plot.data();
-        PlotDocking::Services = {};
     }
     // Input band b of input 1: type, frequency, Q index, gain index.
     void SetInputBand(int b, quint8 type, int hz, quint8 q, quint8 gain) {
@@ -83,6 +82,7 @@ protected:
     QWidget mainWindow;
     PlotDocking::ChannelPlotState state;  // the edit window's plot dock holds it in the program
     DialogChoices choices;                // the edit window holds them in the program
+    PlotDocking::ServiceHooks services;   // the composition root fills them in the program
     InstallPaths::Folders folders;        // the program's; the IR import is not opened here
     LanguageTexts texts =
         BuildLanguageTexts(InstalledLanguageTable());  // the main window's in the program
