@@ -95,13 +95,13 @@ TEST_F(AeqLaunchTest, AeqButtonStartsTheToolWhichSignsInAndItsEndReleasesTheLock
     OpenEditWindow();
     DeviceEditWindow& w = app->EditWindow().Window();
     ASSERT_TRUE(UserDriver::Click(w.BlockOut[1]->LabelBlockTitle(0)));  // output 2
-    ASSERT_EQ(DeviceSlots::SelChannel[kSlot], 5);
+    ASSERT_EQ(Main().Slots().SelChannel[kSlot], 5);
 
     ASSERT_TRUE(UserDriver::Click(w.ButtonAEQ));
     // Another output chosen while the tool starts: the tool still works on output 2, the
     // channel of its hand-over file.
     ShowEditPage(6);
-    ASSERT_EQ(DeviceSlots::SelChannel[kSlot], 6);
+    ASSERT_EQ(Main().Slots().SelChannel[kSlot], 6);
     ASSERT_TRUE(QTest::qWaitFor([this] { return Main().Tool.ClientFlags[kSlot] == 1; }, 30000));
     EXPECT_EQ(Main().Tool.AeqConnected, -1);
     ASSERT_TRUE(QTest::qWaitFor([&w] { return !w.isEnabled(); }, 5000));  // windows locked
@@ -233,7 +233,7 @@ TEST_F(AeqLaunchTest, DoubleClickStartsOneToolForTheChannelShownAtTheClick) {
     // Another output chosen while the tool starts: the tool still works on output 2, which its
     // hand-over file names.
     ShowEditPage(4);
-    ASSERT_EQ(DeviceSlots::SelChannel[kSlot], 4);
+    ASSERT_EQ(Main().Slots().SelChannel[kSlot], 4);
     ASSERT_TRUE(QTest::qWaitFor([this] { return Main().Tool.ClientFlags[kSlot] == 1; }, 30000));
     ASSERT_TRUE(QTest::qWaitFor([this] { return !Handover::LaunchUnderWay(Main().Tool); }, 5000));
     EXPECT_EQ(Main().Tool.ClientFlags[kSlot], 1);

@@ -187,7 +187,7 @@ protected:
             e.Link = 2;
             e.Address = QStringLiteral("10.0.0.7");
             e.Name = QStringLiteral("Amp1");
-            DeviceSlots::SelChannel[kSlot] = kChannel;
+            slotState.SelChannel[kSlot] = kChannel;
             folders.HandOverPath = HandOver();
             bridge = new ToolBridge(s, session, folders, curves, slotState, texts);
             bridge->AuthorizeTool(kSlot, token);

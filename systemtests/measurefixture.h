@@ -145,7 +145,7 @@ protected:
             Grouping::GroupState groups;  // no groups: the amplifier joins none
             const Grouping::GroupServiceHooks groupServices;
             ASSERT_TRUE(DeviceSlots::ReadAllFromDevice(kSlot, groups, groupServices));
-            DeviceSlots::SelChannel[kSlot] = channel;
+            slotState.SelChannel[kSlot] = channel;
             bridge = new ToolBridge(s, session, folders, curves, slotState, texts);
             bridge->AuthorizeTool(kSlot, token);
         });

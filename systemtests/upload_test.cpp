@@ -102,7 +102,7 @@ protected:
         OpenEditWindow();
         DeviceEditWindow& w = app->EditWindow().Window();
         ASSERT_TRUE(UserDriver::Click(w.BlockOut[kOutput]->LabelBlockTitle(0)));
-        ASSERT_EQ(DeviceSlots::SelChannel[kSlot], kChannel);
+        ASSERT_EQ(Main().Slots().SelChannel[kSlot], kChannel);
         // What the AEQ button does before it starts the tool: the slot's launch token.
         qputenv(Platform::kBridgeTokenEnv, Platform::BridgeTokenToHex(token));
         Main().Tool.Server->AuthorizeTool(kSlot, token);

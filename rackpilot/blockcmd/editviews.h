@@ -71,6 +71,8 @@ public:
     virtual const LanguageTexts& Texts() const = 0;
     // The page the device shows in the window: channel 0..7, 8 the overview, 9 none.
     virtual qint16 ShownChannel(qint16 device) const = 0;
+    // The channel selected for the device, 0..7, whose curves the docked plot shows.
+    virtual qint16 SelectedChannel(qint16 device) const = 0;
     // FlatPushButton.eStatus, ChoiceBox.cCaption / eEnabled, UpDownStepper.SetValues.
     virtual void ButtonStatus(EditButton button, int element, qint16 state,
                               const QString& caption) = 0;

@@ -198,7 +198,7 @@ void Refresh(PlotCurves::CurveStore& curves, qint16 device, qint16 destination,
     views.RefreshDeviceView(device);
     if (views.ShownChannel(device) == destination) {
         views.FillEditWindow(device);
-        PlotCurves::RefreshChannelPlot(curves, device, DeviceSlots::SelChannel[device]);
+        PlotCurves::RefreshChannelPlot(curves, device, views.SelectedChannel(device));
     }
 }
 }  // namespace

@@ -13,7 +13,6 @@
 #include "platform/windowplacement.h"
 #include "rackpilot/dspmath/previewpicture.h"
 #include "rackpilot/dspmath/responsefileimport.h"
-#include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/localefacts.h"
 #include "rackpilot/link/starttables.h"
@@ -38,7 +37,7 @@ QRect TwipsRect(int left, int top, int width, int height) {
 }  // namespace
 
 ImportResponseDialog::ImportResponseDialog(PlotCurves::CurveStore& curves, DialogChoices& choices,
-                                           const QString& userFolder, qint16 device,
+                                           const QString& userFolder, qint16 device, qint16 channel,
                                            const LanguageTable::Table& table, QWidget* parent)
     : QDialog(parent),
       m_curves(curves),
@@ -95,9 +94,7 @@ ImportResponseDialog::ImportResponseDialog(PlotCurves::CurveStore& curves, Dialo
 
     // Load.
     m_device = device;
-    m_channel = m_device >= 0 && m_device < DeviceTables::kSlotCount
-                    ? DeviceSlots::SelChannel[m_device]
-                    : 0;
+    m_channel = m_device >= 0 && m_device < DeviceTables::kSlotCount ? channel : qint16(0);
     Import.Title = ResponseFileImport::ShowChannelIr(m_curves, Preview, m_device, m_channel);
     ShapeCursor->hide();
     LabelCursor->hide();

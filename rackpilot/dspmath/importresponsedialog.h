@@ -18,12 +18,12 @@ class PreviewPicture;
 class ImportResponseDialog : public QDialog {
     Q_OBJECT
 public:
-    // Loads for device (the slot the edit window shows) and its selected channel: shows the
-    // attached response. choices: the edit window's; the file filter and the smoothing are kept
-    // there. The open dialog starts in userFolder's IR. curves: the main window's, where the
-    // response is kept. table: the language shown.
+    // Loads for device (the slot the edit window shows) and channel (the one selected there):
+    // shows the attached response. choices: the edit window's; the file filter and the smoothing
+    // are kept there. The open dialog starts in userFolder's IR. curves: the main window's, where
+    // the response is kept. table: the language shown.
     ImportResponseDialog(PlotCurves::CurveStore& curves, DialogChoices& choices,
-                         const QString& userFolder, qint16 device,
+                         const QString& userFolder, qint16 device, qint16 channel,
                          const LanguageTable::Table& table, QWidget* parent = nullptr);
     ~ImportResponseDialog() override;
 

@@ -135,7 +135,7 @@ void RefreshLanguageGUI(EditWindowControls& w, qint16 device) {
     Text(w.SectionTitles[14], lang == 0 ? QStringLiteral("PEQ") : QStringLiteral("均衡器"));
 
     // 6. Bypass buttons of the shown output, by the state rule: on while not bypassed.
-    const qint16 ch = DeviceSlots::SelChannel[d];
+    const qint16 ch = w.Slots.SelChannel[d];
     if (ch >= 4 && ch <= 7) {
         const int k = ch - 4;
         const qint16 target =

@@ -68,7 +68,7 @@ void ChannelFileActions::ConnectFileControls() {
         return [this, hook, name] {
             const qint16 d = m_c.Slots.CurrentDevice;
             if (DeviceTables::IsValidSlot(d))
-                FileCommand(m_c, m_files.*hook, name, d, DeviceSlots::SelChannel[d]);
+                FileCommand(m_c, m_files.*hook, name, d, m_c.Slots.SelChannel[d]);
         };
     };
     PictureClick::OnClick(
@@ -83,10 +83,10 @@ void ChannelFileActions::ConnectFileControls() {
         const auto& f = m_files;
         if (load)
             FileCommand(m_c, f.LoadPeqFile, "BlockCommands::ChannelFiles.LoadPeqFile", d,
-                        DeviceSlots::SelChannel[d], kind);
+                        m_c.Slots.SelChannel[d], kind);
         else
             FileCommand(m_c, f.SavePeqFile, "BlockCommands::ChannelFiles.SavePeqFile", d,
-                        DeviceSlots::SelChannel[d], kind);
+                        m_c.Slots.SelChannel[d], kind);
     };
     QObject::connect(m_c.InpPeq, &InputPeqEditor::PEQLoadFile, m_c.Window, [peq] { peq(true, 0); });
     QObject::connect(m_c.InpPeq, &InputPeqEditor::PEQSaveFile, m_c.Window,
@@ -107,7 +107,7 @@ void ChannelFileActions::ConnectFileControls() {
 void ChannelFileActions::ImageLoadFIR_Click() {
     const qint16 d = m_c.Slots.CurrentDevice;
     if (!DeviceTables::IsValidSlot(d)) return;
-    const qint16 ch = DeviceSlots::SelChannel[d];
+    const qint16 ch = m_c.Slots.SelChannel[d];
     const auto fir = BlockCommands::LoadFirFile(m_folders.AppPath, d, ch, m_c.Choices.IrFilterIndex,
                                                 m_c.Language);
     if (!fir) return;
@@ -138,8 +138,7 @@ void ChannelFileActions::ImageLoadFIR_Click() {
 void ChannelFileActions::ImageSaveFirFix_Click() {
     const qint16 d = m_c.Slots.CurrentDevice;
     if (!DeviceTables::IsValidSlot(d)) return;
-    BlockCommands::SaveFirFile(m_folders.AppPath, d, DeviceSlots::SelChannel[d],
-                               m_c.Language.Table);
+    BlockCommands::SaveFirFile(m_folders.AppPath, d, m_c.Slots.SelChannel[d], m_c.Language.Table);
 }
 
 // AEQ tool ---------------------------------------------------------------------------------
@@ -155,7 +154,7 @@ void ChannelFileActions::ButtonAEQ_Click() {
     m_c.Window->setCursor(UiLayout::PointerCursor(kBusyPointer));
     if (LaunchAeqTool(d)) {
         m_tool.AeqDevice = d;
-        m_tool.AeqChannel = DeviceSlots::SelChannel[d];
+        m_tool.AeqChannel = m_c.Slots.SelChannel[d];
         return;
     }
     if (QFile::exists(m_folders.HandOverPath)) QFile::remove(m_folders.HandOverPath);
@@ -167,7 +166,7 @@ void ChannelFileActions::ButtonAEQ_Click() {
 }
 
 bool ChannelFileActions::LaunchAeqTool(qint16 idx) {
-    return Handover::LaunchTool(m_tool, m_folders, idx, DeviceSlots::SelChannel[idx],
+    return Handover::LaunchTool(m_tool, m_folders, idx, m_c.Slots.SelChannel[idx],
                                 m_c.Language.Table.Language);
 }
 

@@ -69,8 +69,8 @@ constexpr std::array<WindowRule, 11> kWindowRules = {{{0, false},
                                                       {43, false},
                                                       {59, true}}};
 
-qint16 SelectedOutput(qint16 d) {
-    return DeviceTables::IsValidSlot(d) ? DeviceSlots::SelChannel[d] : -1;
+qint16 SelectedOutput(const DeviceSlots::SlotState& state, qint16 d) {
+    return DeviceTables::IsValidSlot(d) ? state.SelChannel[d] : -1;
 }
 
 bool Lost(qint16 d, bool wasOnline) {
@@ -112,7 +112,7 @@ void ConnectEnter(QObject* owner, QLineEdit* box, std::function<void()> enter) {
 void CrossoverEditor::ConnectCrossoverControls() {
     QObject::connect(m_c.ComboXoverMode, &ChoiceBox::Click, m_c.Window, [this] {
         m_dock.ResetCursor();
-        const qint16 d = m_c.Slots.CurrentDevice, ch = SelectedOutput(d);
+        const qint16 d = m_c.Slots.CurrentDevice, ch = SelectedOutput(m_c.Slots, d);
         if (!EditsOutput(d, ch)) return;
         MainWindowState::GenericMenuItems menu;
         for (int i = 0; i < MainWindowState::kGenericMenuItems; ++i) {
@@ -124,7 +124,7 @@ void CrossoverEditor::ConnectCrossoverControls() {
     });
     QObject::connect(m_c.ComboWinType, &ChoiceBox::Click, m_c.Window, [this] {
         m_dock.ResetCursor();
-        const qint16 d = m_c.Slots.CurrentDevice, ch = SelectedOutput(d);
+        const qint16 d = m_c.Slots.CurrentDevice, ch = SelectedOutput(m_c.Slots, d);
         if (!EditsOutput(d, ch)) return;
         MainWindowState::GenericMenuItems menu;
         for (int i = 0; i < MainWindowState::kGenericMenuItems; ++i) {
@@ -178,7 +178,7 @@ bool CrossoverEditor::CrossoverInUse(qint16 device, qint16 channel) {
 // A change stops at the first step the device did not take: the image keeps what the device
 // acknowledged (the link layer has told the user), and nothing goes to the linked outputs.
 void CrossoverEditor::XoverModeSelectedItem(qint16 item) {
-    const qint16 d = m_c.Slots.CurrentDevice, ch = SelectedOutput(d);
+    const qint16 d = m_c.Slots.CurrentDevice, ch = SelectedOutput(m_c.Slots, d);
     if (!EditsOutput(d, ch) || item < 0 || item > 2) return;
     const int o = ch - 4;
     DeviceTables::ProgramImage& image = DeviceTables::ProgramImages[d];
@@ -258,7 +258,7 @@ void CrossoverEditor::FirEdit(qint16 d, qint16 ch, Change&& change, Show&& show)
 }
 
 void CrossoverEditor::BtnFirByp_Click() {
-    const qint16 d = m_c.Slots.CurrentDevice, ch = SelectedOutput(d);
+    const qint16 d = m_c.Slots.CurrentDevice, ch = SelectedOutput(m_c.Slots, d);
     if (!EditsOutput(d, ch)) return;
     m_dock.ResetCursor();
     const int o = ch - 4;
@@ -272,7 +272,7 @@ void CrossoverEditor::BtnFirByp_Click() {
 }
 
 void CrossoverEditor::ImgFirType_Click(qint16 index) {
-    const qint16 d = m_c.Slots.CurrentDevice, ch = SelectedOutput(d);
+    const qint16 d = m_c.Slots.CurrentDevice, ch = SelectedOutput(m_c.Slots, d);
     if (!EditsOutput(d, ch)) return;
     m_dock.ResetCursor();
     if (index == DeviceTables::ProgramImages[d][PF::kFirType + ch - 4]) return;
@@ -296,7 +296,7 @@ void CrossoverEditor::ImgFirType_Click(qint16 index) {
 }
 
 void CrossoverEditor::WinTypeSelectedItem(qint16 item) {
-    const qint16 d = m_c.Slots.CurrentDevice, ch = SelectedOutput(d);
+    const qint16 d = m_c.Slots.CurrentDevice, ch = SelectedOutput(m_c.Slots, d);
     if (!EditsOutput(d, ch) || item < 0 || item > 10) return;
     if (item == DeviceTables::ProgramImages[d][PF::kFirWindow + ch - 4]) return;
     FirEdit(
@@ -306,7 +306,7 @@ void CrossoverEditor::WinTypeSelectedItem(qint16 item) {
 }
 
 void CrossoverEditor::UpDownAtt_Change(qint16 value) {
-    const qint16 d = m_c.Slots.CurrentDevice, ch = SelectedOutput(d);
+    const qint16 d = m_c.Slots.CurrentDevice, ch = SelectedOutput(m_c.Slots, d);
     if (!EditsOutput(d, ch)) return;
     m_dock.ResetCursor();
     FirEdit(
@@ -318,7 +318,7 @@ void CrossoverEditor::UpDownAtt_Change(qint16 value) {
 }
 
 void CrossoverEditor::UpDownTaps_Change(qint16 value) {
-    const qint16 d = m_c.Slots.CurrentDevice, ch = SelectedOutput(d);
+    const qint16 d = m_c.Slots.CurrentDevice, ch = SelectedOutput(m_c.Slots, d);
     if (!EditsOutput(d, ch)) return;
     m_dock.ResetCursor();
     FirEdit(
@@ -331,7 +331,7 @@ void CrossoverEditor::UpDownTaps_Change(qint16 value) {
 }
 
 void CrossoverEditor::TextTaps_Enter() {
-    const qint16 d = m_c.Slots.CurrentDevice, ch = SelectedOutput(d);
+    const qint16 d = m_c.Slots.CurrentDevice, ch = SelectedOutput(m_c.Slots, d);
     if (!EditsOutput(d, ch)) return;
     const std::optional<qint32> typed = TypedValue(m_c.TextTaps, m_c.Language.Table);
     if (!typed) {
@@ -349,7 +349,7 @@ void CrossoverEditor::TextTaps_Enter() {
 }
 
 void CrossoverEditor::TextFreq_Enter(bool low) {
-    const qint16 d = m_c.Slots.CurrentDevice, ch = SelectedOutput(d);
+    const qint16 d = m_c.Slots.CurrentDevice, ch = SelectedOutput(m_c.Slots, d);
     if (!EditsOutput(d, ch)) return;
     const int o = ch - 4;
     DeviceTables::ProgramImage& image = DeviceTables::ProgramImages[d];

@@ -94,6 +94,9 @@ public:
     qint16 ShownChannel(qint16 device) const override {
         return DeviceTables::IsValidSlot(device) ? Slots.EditChannel[device] : 9;
     }
+    qint16 SelectedChannel(qint16 device) const override {
+        return DeviceTables::IsValidSlot(device) ? Slots.SelChannel[device] : 0;
+    }
     void ButtonStatus(BlockCommands::EditButton button, int element, qint16 state,
                       const QString& caption) override;
     void ComboCaption(BlockCommands::EditCombo combo, int element, const QString& text) override;

@@ -25,7 +25,7 @@ constexpr int kHardLimitSteps = 22;   // the hard-limiter level is stored as 22 
 qint16 DynamicsEditor::SelectedOutput() const {
     const qint16 d = m_c.Slots.CurrentDevice;
     if (!DeviceTables::IsValidSlot(d)) return -1;
-    const qint16 s = DeviceSlots::SelChannel[d];
+    const qint16 s = m_c.Slots.SelChannel[d];
     return s >= 4 && s <= 7 ? s : qint16(-1);
 }
 quint8& DynamicsEditor::Byte(int offset, qint16 s) {

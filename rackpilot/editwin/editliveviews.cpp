@@ -57,6 +57,7 @@ bool EditLiveViews::Shows(qint16 device) const {
 }
 
 qint16 EditLiveViews::ShownChannel(qint16 slot) { return m_w.ShownChannel(slot); }
+qint16 EditLiveViews::SelectedChannel(qint16 slot) { return m_w.SelectedChannel(slot); }
 
 void EditLiveViews::RefreshDeviceView(qint16 device) {
     if (Shows(device)) BlockCommands::RefreshDeviceView(m_w, device);

@@ -15,6 +15,7 @@ public:
     const LanguageTexts& Texts() const override { return m_next.Texts(); }
 
     qint16 ShownChannel(qint16 slot) override;
+    qint16 SelectedChannel(qint16 slot) override;
     void RefreshDeviceView(qint16 device) override;
     void FillEditWindow(qint16 device) override;
     void RefreshChannelPlot(qint16 device, qint16 channel) override;

@@ -15,9 +15,9 @@ namespace BlockCommands {
 void RefreshDeviceView(EditWindowControls& w, qint16 device);
 // The eight channel names into the device's record and the strip and routing captions.
 void ShowChannelNames(EditWindowControls& w, qint16 device);
-// The channel page of DeviceSlots::SelChannel(device): every block editor, curves, locks,
-// latency strip and meter scales. Out-of-range dynamics thresholds are pinned into the
-// model's range in the image (not sent).
+// The channel page of the device's selected channel (SlotState::SelChannel): every block
+// editor, curves, locks, latency strip and meter scales. Out-of-range dynamics thresholds are
+// pinned into the model's range in the image (not sent).
 void FillEditWindow(EditWindowControls& w, qint16 device);
 // Crossover section of output channel 4..7: mode caption, visible mode panel, slopes, FIR
 // bypass and low latency.

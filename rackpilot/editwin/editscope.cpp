@@ -25,7 +25,7 @@ EditScope::~EditScope() {
     const DeviceLink::NoSend quiet;
     BlockCommands::RefreshDeviceView(m_c, m_device);
     BlockCommands::FillEditWindow(m_c, m_device);
-    const qint16 ch = DeviceSlots::SelChannel[m_device];
+    const qint16 ch = m_c.Slots.SelChannel[m_device];
     if (ch >= 0 && ch <= 7) PlotCurves::RefreshChannelPlot(m_c.Curves, m_device, ch);
 }
 

@@ -50,7 +50,7 @@ const EqEditor::PeqSide kOutputSide{
     BlockCommands::ApplyOutputPeqBandToLinkedChannels,
     BlockCommands::ShowOutputPeqBand};
 
-qint16 Sel(qint16 d) { return DeviceSlots::SelChannel[d]; }
+qint16 Sel(const DeviceSlots::SlotState& state, qint16 d) { return state.SelChannel[d]; }
 // Channels 0..3 are inputs, 4..7 outputs.
 bool OnSide(qint16 ch, qint16 firstChannel) { return ch >= firstChannel && ch < firstChannel + 4; }
 bool IsOutput(qint16 ch) { return OnSide(ch, kOutputSide.firstChannel); }
@@ -84,10 +84,10 @@ void EqEditor::ResetPlotCursor() { m_dock.Plot()->ResetCursorBig(); }
 
 void EqEditor::EditPeqBand(const PeqSide& side, qint16 band, const BandBytes& bytes) {
     const qint16 d = Dev();
-    if (!DeviceTables::IsValidSlot(d) || !OnSide(Sel(d), side.firstChannel) || band < 0 ||
-        band >= side.bands)
+    if (!DeviceTables::IsValidSlot(d) || !OnSide(Sel(m_c.Slots, d), side.firstChannel) ||
+        band < 0 || band >= side.bands)
         return;
-    const qint16 s = Sel(d);
+    const qint16 s = Sel(m_c.Slots, d);
     const EditScope scope(m_c);
     ResetPlotCursor();
     StoreBand(d, side, s, band, bytes);
@@ -101,8 +101,8 @@ void EqEditor::EditPeqBand(const PeqSide& side, qint16 band, const BandBytes& by
 void EqEditor::EditPeqBands(const PeqSide& side, qint16 first, qint16 count,
                             const std::vector<quint8>& bands) {
     const qint16 d = Dev();
-    if (!DeviceTables::IsValidSlot(d) || !OnSide(Sel(d), side.firstChannel)) return;
-    const qint16 s = Sel(d);
+    if (!DeviceTables::IsValidSlot(d) || !OnSide(Sel(m_c.Slots, d), side.firstChannel)) return;
+    const qint16 s = Sel(m_c.Slots, d);
     const EditScope scope(m_c);
     ResetPlotCursor();
     for (int k = 0; k < count && 5 * k + 4 < int(bands.size()); ++k) {
@@ -123,7 +123,7 @@ void EqEditor::EditPeqBands(const PeqSide& side, qint16 first, qint16 count,
 void EqEditor::EditPlotBand(qint16 plotBand, const std::function<void(BandBytes&)>& edit) {
     const qint16 d = Dev();
     if (!DeviceTables::IsValidSlot(d) || plotBand < 0 || plotBand >= kPlotBands) return;
-    const qint16 s = Sel(d);
+    const qint16 s = Sel(m_c.Slots, d);
     const bool input = plotBand < kPlotOutputFirst;
     const PeqSide& side = input ? kInputSide : kOutputSide;
     if (!OnSide(s, side.firstChannel)) return;
@@ -194,8 +194,8 @@ void EqEditor::WritePeqBypass(const PeqBypass& b, qint16 device, qint16 channel,
 // The bit as the EQ editor reports it.
 void EqEditor::SetPeqBypass(const PeqBypass& b, qint16 state) {
     const qint16 d = Dev();
-    if (!DeviceTables::IsValidSlot(d) || !OnSide(Sel(d), b.firstChannel)) return;
-    const qint16 s = Sel(d);
+    if (!DeviceTables::IsValidSlot(d) || !OnSide(Sel(m_c.Slots, d), b.firstChannel)) return;
+    const qint16 s = Sel(m_c.Slots, d);
     const EditScope scope(m_c);
     ResetPlotCursor();
     WritePeqBypass(b, d, s, state);
@@ -205,8 +205,8 @@ void EqEditor::SetPeqBypass(const PeqBypass& b, qint16 state) {
 // The bit toggled by its button; the editor shows the new state.
 void EqEditor::ToggleOutputBypass(const PeqBypass& b) {
     const qint16 d = Dev();
-    if (!DeviceTables::IsValidSlot(d) || !OnSide(Sel(d), b.firstChannel)) return;
-    const qint16 s = Sel(d);
+    if (!DeviceTables::IsValidSlot(d) || !OnSide(Sel(m_c.Slots, d), b.firstChannel)) return;
+    const qint16 s = Sel(m_c.Slots, d);
     const EditScope scope(m_c);
     const qint16 now =
         qint16(1 - BitBytes::GetBit(s - b.firstChannel, DeviceTables::ProgramImages[d][b.field]));
@@ -233,9 +233,10 @@ void EqEditor::InpPeq_Flat(const std::vector<quint8>& bands) {
 
 void EqEditor::ComboEqMode_Click(qint16 Index) {
     const qint16 d = Dev();
-    if (!DeviceTables::IsValidSlot(d) || !IsOutput(Sel(d)) || Index < 0 || Index > 1) return;
+    if (!DeviceTables::IsValidSlot(d) || !IsOutput(Sel(m_c.Slots, d)) || Index < 0 || Index > 1)
+        return;
     const qint16 mode =
-        BitBytes::GetBit(Sel(d) - 4, DeviceTables::ProgramImages[d][PF::kOutputEqMode]);
+        BitBytes::GetBit(Sel(m_c.Slots, d) - 4, DeviceTables::ProgramImages[d][PF::kOutputEqMode]);
     EditHandlers::ShowPopup(m_c.ComboEqMode[Index],
                             {m_c.Language.EqModeNames[0], m_c.Language.EqModeNames[1]}, mode,
                             m_c.kOwnerEqMode, 0);
@@ -246,8 +247,9 @@ void EqEditor::ComboEqMode_Click(qint16 Index) {
 // an EQ-mode command, so image, device and linked outputs would disagree otherwise.
 void EqEditor::EqModeSelectedItem(qint16 Index) {
     const qint16 d = Dev();
-    if (!DeviceTables::IsValidSlot(d) || !IsOutput(Sel(d)) || Index < 0 || Index > 1) return;
-    const qint16 s = Sel(d);
+    if (!DeviceTables::IsValidSlot(d) || !IsOutput(Sel(m_c.Slots, d)) || Index < 0 || Index > 1)
+        return;
+    const qint16 s = Sel(m_c.Slots, d);
     const int o = s - 4;
     quint8& modes = DeviceTables::ProgramImages[d][PF::kOutputEqMode];
     if (BitBytes::GetBit(o, modes) == Index) return;

@@ -37,8 +37,8 @@ constexpr int kSlopeCount = 13;  // IIR slope codes offered: 0 (bypass) .. 12
 constexpr std::array<int, 5> kMirSlopes = {0, 6, 7, 11, 12};
 constexpr bool kNoDecimalComma = false;
 
-qint16 SelectedOutput(qint16 d) {
-    return DeviceTables::IsValidSlot(d) ? DeviceSlots::SelChannel[d] : -1;
+qint16 SelectedOutput(const DeviceSlots::SlotState& state, qint16 d) {
+    return DeviceTables::IsValidSlot(d) ? state.SelChannel[d] : -1;
 }
 bool EditsOutput(qint16 d, qint16 ch) { return DeviceTables::IsValidSlot(d) && ch >= 4 && ch <= 7; }
 
@@ -77,7 +77,7 @@ void HighLowPassEditor::ConnectHighLowPassControls() {
 
 void HighLowPassEditor::ComboXpLp_Click(qint16 index) {
     m_dock.ResetCursor();
-    const qint16 d = m_c.Slots.CurrentDevice, ch = SelectedOutput(d);
+    const qint16 d = m_c.Slots.CurrentDevice, ch = SelectedOutput(m_c.Slots, d);
     if (!EditsOutput(d, ch) || index < 0 || index > 5) return;
     const int o = ch - 4;
     const DeviceTables::ProgramImage& image = DeviceTables::ProgramImages[d];
@@ -96,7 +96,7 @@ void HighLowPassEditor::ComboXpLp_Click(qint16 index) {
 }
 
 void HighLowPassEditor::HpLpItemSelected(qint16 owner, qint16 item) {
-    qint16 d = m_c.Slots.CurrentDevice, ch = SelectedOutput(d);
+    qint16 d = m_c.Slots.CurrentDevice, ch = SelectedOutput(m_c.Slots, d);
     if (!EditsOutput(d, ch) || item < 0 || item >= kSlopeCount) return;
     const int at = SlopeByte(owner, ch - 4);
     if (at < 0) return;
@@ -110,7 +110,7 @@ void HighLowPassEditor::HpLpItemSelected(qint16 owner, qint16 item) {
 
 void HighLowPassEditor::TextHpLp_Enter(qint16 index) {
     const LanguageTable::TextOf S{m_c.Language.Table};
-    qint16 d = m_c.Slots.CurrentDevice, ch = SelectedOutput(d);
+    qint16 d = m_c.Slots.CurrentDevice, ch = SelectedOutput(m_c.Slots, d);
     if (!EditsOutput(d, ch) || index < 0 || index > 5) return;
     const int o = ch - 4;
     DeviceTables::ProgramImage& image = DeviceTables::ProgramImages[d];
@@ -135,7 +135,7 @@ void HighLowPassEditor::TextHpLp_Enter(qint16 index) {
 }
 
 void HighLowPassEditor::BtnLatency_Click() {
-    qint16 d = m_c.Slots.CurrentDevice, ch = SelectedOutput(d);
+    qint16 d = m_c.Slots.CurrentDevice, ch = SelectedOutput(m_c.Slots, d);
     if (!EditsOutput(d, ch)) return;
     const int o = ch - 4;
     const EditHandlers::EditScope scope(m_c);

@@ -93,7 +93,7 @@ void LevelEditor::BtnMute_Click(qint16 Index) {
         BlockCommands::SendMute(d, Index);
         return;
     }
-    const qint16 ch = Index == 8 ? DeviceSlots::SelChannel[d] : Index;
+    const qint16 ch = Index == 8 ? m_c.Slots.SelChannel[d] : Index;
     if (ch < 0 || ch > 7) return;
     ToggleChannelMute(d, ch);
 }
@@ -101,7 +101,7 @@ void LevelEditor::BtnMute_Click(qint16 Index) {
 void LevelEditor::BtnPolarity_Click() {
     const qint16 d = Dev();
     if (!DeviceTables::IsValidSlot(d)) return;
-    const qint16 s = DeviceSlots::SelChannel[d];
+    const qint16 s = m_c.Slots.SelChannel[d];
     if (s < 0 || s > 7) return;
     const EditScope scope(m_c);
     quint8& bits = Byte(d, s < 4 ? PF::kInputPolarity : PF::kOutputPolarity);
@@ -123,7 +123,7 @@ void LevelEditor::StoreChannelGain(qint16 device, qint16 channel, qint16 index) 
 
 void LevelEditor::SetChannelGain(qint16 device, qint16 channel, qint16 index) {
     if (!DeviceTables::IsValidSlot(device)) return;
-    const qint16 c = channel <= 7 ? channel : DeviceSlots::SelChannel[device];
+    const qint16 c = channel <= 7 ? channel : m_c.Slots.SelChannel[device];
     if (c < 0 || c > 7) return;
     StoreChannelGain(device, c, index);
     BlockCommands::SendGain(device, c);
@@ -133,7 +133,7 @@ void LevelEditor::SetChannelGain(qint16 device, qint16 channel, qint16 index) {
 
 void LevelEditor::CalcNewGains(qint16 device, qint16 channel, qint16 index) {
     if (!DeviceTables::IsValidSlot(device)) return;
-    const qint16 c = channel <= 7 ? channel : DeviceSlots::SelChannel[device];
+    const qint16 c = channel <= 7 ? channel : m_c.Slots.SelChannel[device];
     if (c < 0 || c > 7) return;
     const qint16 c0 = c < 4 ? 0 : 4;
     const auto& modes = DeviceTables::ProgramLists[device].LinkMode;
@@ -190,7 +190,7 @@ void LevelEditor::GainFaders_Change(qint16 Index, quint8 tGainH, quint8 tGainL) 
         return;
     }
     m_dock.Plot()->ResetCursorBig();
-    const qint16 s = DeviceSlots::SelChannel[d];
+    const qint16 s = m_c.Slots.SelChannel[d];
     if (s < 0 || s > 7) return;
     if (linkedSide(s))
         CalcNewGains(d, 8, index);
@@ -205,8 +205,8 @@ void LevelEditor::GainFaders_Change(qint16 Index, quint8 tGainH, quint8 tGainL) 
 
 void LevelEditor::InpGate_Change(qint16 tThr, qint16 tRel, qint16 tAtk) {
     const qint16 d = Dev();
-    if (!DeviceTables::IsValidSlot(d) || !IsInput(DeviceSlots::SelChannel[d])) return;
-    const qint16 s = DeviceSlots::SelChannel[d];
+    if (!DeviceTables::IsValidSlot(d) || !IsInput(m_c.Slots.SelChannel[d])) return;
+    const qint16 s = m_c.Slots.SelChannel[d];
     const EditScope scope(m_c);
     Byte(d, PF::kGateThreshold + s) = quint8(tThr);
     Byte(d, PF::kGateRelease + s) = quint8(tRel);
@@ -217,8 +217,8 @@ void LevelEditor::InpGate_Change(qint16 tThr, qint16 tRel, qint16 tAtk) {
 
 void LevelEditor::InpDLF_Change(qint16 tLoBoost, qint16 tHiBoost, qint16 tRel) {
     const qint16 d = Dev();
-    if (!DeviceTables::IsValidSlot(d) || !IsInput(DeviceSlots::SelChannel[d])) return;
-    const qint16 s = DeviceSlots::SelChannel[d];
+    if (!DeviceTables::IsValidSlot(d) || !IsInput(m_c.Slots.SelChannel[d])) return;
+    const qint16 s = m_c.Slots.SelChannel[d];
     const EditScope scope(m_c);
     Byte(d, PF::kLoudnessLow + s) = quint8(tLoBoost);
     Byte(d, PF::kLoudnessHigh + s) = quint8(tHiBoost);
@@ -238,13 +238,13 @@ void LevelEditor::BtnDelayUnit_Click(qint16 Index) {
     unit = Index;
     m_c.BtnDelayUnit[0]->eStatus(unit == 0 ? 1 : 0, QStringLiteral("ms"));
     m_c.BtnDelayUnit[1]->eStatus(unit == 1 ? 1 : 0, QStringLiteral("m"));
-    BlockCommands::ShowDelay(d, DeviceSlots::SelChannel[d]);
+    BlockCommands::ShowDelay(d, m_c.Slots.SelChannel[d]);
 }
 
 void LevelEditor::UpDownDlyA_Change(qint16, qint16 value) {
     const qint16 d = Dev();
-    if (!DeviceTables::IsValidSlot(d) || !IsOutput(DeviceSlots::SelChannel[d])) return;
-    const qint16 s = DeviceSlots::SelChannel[d];
+    if (!DeviceTables::IsValidSlot(d) || !IsOutput(m_c.Slots.SelChannel[d])) return;
+    const qint16 s = m_c.Slots.SelChannel[d];
     const EditScope scope(m_c);
     const auto bytes = BitBytes::BigEndian32(value);
     Byte(d, PF::kDelayHigh + s - 4) = bytes[2];
@@ -255,8 +255,8 @@ void LevelEditor::UpDownDlyA_Change(qint16, qint16 value) {
 
 void LevelEditor::UpDownDlyF_Change(qint16, qint16 value) {
     const qint16 d = Dev();
-    if (!DeviceTables::IsValidSlot(d) || !IsOutput(DeviceSlots::SelChannel[d])) return;
-    const qint16 s = DeviceSlots::SelChannel[d];
+    if (!DeviceTables::IsValidSlot(d) || !IsOutput(m_c.Slots.SelChannel[d])) return;
+    const qint16 s = m_c.Slots.SelChannel[d];
     const EditScope scope(m_c);
     Byte(d, PF::kDelayFine + s - 4) = quint8(value);
     BlockCommands::SendDelay(d, s);
@@ -268,7 +268,7 @@ void LevelEditor::UpDownDlyF_Change(qint16, qint16 value) {
 void LevelEditor::TextDly_Enter() {
     const qint16 d = Dev();
     if (!DeviceTables::IsValidSlot(d)) return;
-    const qint16 s = DeviceSlots::SelChannel[d];
+    const qint16 s = m_c.Slots.SelChannel[d];
     QString t = m_c.TextDly->text().trimmed();
     const qsizetype blank = t.indexOf(QLatin1Char(' '));
     if (blank >= 0) t.truncate(blank);

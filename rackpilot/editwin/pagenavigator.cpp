@@ -35,11 +35,11 @@ void PageNavigator::ChangePages(qint16 idx, qint16 nPg) {
             const DeviceLink::NoSend quiet;
             BlockCommands::FillEditWindow(m_c, idx);
         }
-        qint16 dev = idx, ch = DeviceSlots::SelChannel[idx];
+        qint16 dev = idx, ch = m_c.Slots.SelChannel[idx];
         PlotCurves::RefreshChannelPlot(m_c.Curves, dev, ch);
     };
     if (nPg >= 0 && nPg <= 7) {
-        DeviceSlots::SelChannel[idx] = nPg;
+        m_c.Slots.SelChannel[idx] = nPg;
         fillSelectedChannel();
         if (nPg <= 3) {
             m_c.FrameInOut[0]->setVisible(true);
@@ -47,7 +47,7 @@ void PageNavigator::ChangePages(qint16 idx, qint16 nPg) {
             m_c.FrameInOut[2]->setVisible(false);
             m_c.FrameInOut[0]->raise();
         } else {
-            SetPageChannel(idx, DeviceSlots::SelChannel[idx]);
+            SetPageChannel(idx, m_c.Slots.SelChannel[idx]);
         }
         BlockCommands::ShowStandbyState(idx);
         if (!InStandby(idx)) ShowPageFrame(0);
@@ -66,7 +66,7 @@ void PageNavigator::ChangePages(qint16 idx, qint16 nPg) {
     }
     m_dock.UpdateFrame();
     if (m_dock.State().DockState == 2) {
-        const qint16 ch = DeviceSlots::SelChannel[idx];
+        const qint16 ch = m_c.Slots.SelChannel[idx];
         m_dock.Plot()->setWindowTitle(
             DeviceTables::DeviceTable[idx].Name + QStringLiteral(" - ") +
             DeviceTables::DeviceTable[idx].LinkCaption + QStringLiteral(" - CH-") +
@@ -124,7 +124,7 @@ void PageNavigator::PageBarClick(qint16 nPg) {
 
 void PageNavigator::EqOpenClick(int i) {
     const qint16 d = m_c.Slots.CurrentDevice;
-    const qint16 ch = DeviceSlots::SelChannel[d];
+    const qint16 ch = m_c.Slots.SelChannel[d];
     if (ch < 0 || ch > 7) return;
     DeviceTables::ProgramLists[d].EqOpen[ch] = i == 0 ? 1 : 0;
     SetPageChannel(d, ch);

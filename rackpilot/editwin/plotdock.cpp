@@ -102,6 +102,6 @@ void PlotDock::PlotClickView() {
         if (view) delete view.data();
     }
     DeviceLink::Busy = 0;
-    qint16 d = m_c.Slots.CurrentDevice, ch = DeviceSlots::SelChannel[d];
+    qint16 d = m_c.Slots.CurrentDevice, ch = m_c.Slots.SelChannel[d];
     PlotCurves::RefreshChannelPlot(m_c.Curves, d, ch);
 }

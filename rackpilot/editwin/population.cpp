@@ -222,7 +222,7 @@ void ShowChannelNames(EditWindowControls& w, qint16 device) {
 
 void FillEditWindow(EditWindowControls& w, qint16 device) {
     if (!DeviceTables::IsValidSlot(device)) return;
-    const qint16 ch = DeviceSlots::SelChannel[device];
+    const qint16 ch = w.Slots.SelChannel[device];
     if (ch < 0 || ch > 7) return;
     const DeviceTables::ProgramImage& image = DeviceTables::ProgramImages[device];
     const qint16 model = DeviceTables::DeviceTable[device].ModelCode;

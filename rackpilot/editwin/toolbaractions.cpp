@@ -342,7 +342,7 @@ void ToolbarActions::FactoryRecall(qint16 d) {
         BlockCommands::RefreshDeviceView(m_c, d);
         if (m_c.Slots.EditChannel[d] < 8) {
             BlockCommands::FillEditWindow(m_c, d);
-            PlotCurves::RefreshChannelPlot(m_c.Curves, d, DeviceSlots::SelChannel[d]);
+            PlotCurves::RefreshChannelPlot(m_c.Curves, d, m_c.Slots.SelChannel[d]);
         }
     }
     BlockCommands::ApplyModelAndLockState(m_c, d);

@@ -58,7 +58,8 @@ bool EditShowing(qint16 s, qint16 i) {
 
 // The edit window's docked plot shows the selected channel on every page, the overview included.
 bool PlotShowing(qint16 s, qint16 i) {
-    return Entry(s).Listed != 0 && Entry(s).EditOpen == -1 && DeviceSlots::SelChannel[s] == i;
+    const qint16 selected = BlockCommands::Views ? BlockCommands::Views->SelectedChannel(s) : 0;
+    return Entry(s).Listed != 0 && Entry(s).EditOpen == -1 && selected == i;
 }
 
 template <class F>

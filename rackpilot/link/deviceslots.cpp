@@ -10,11 +10,9 @@
 
 namespace DeviceSlots {
 
-std::array<qint16, DeviceTables::kSlotCount> SelChannel{};
 DeviceViews* Views = nullptr;
 
 void ResetState() {
-    SelChannel = {};
     Views = nullptr;
     CurveStore = {};
 }

@@ -1,5 +1,5 @@
-// rackpilot/link/deviceslots.h — module DeviceSlots: the selected channels, model helpers and
-// the slot operations that keep the tiles in step with the device table.
+// rackpilot/link/deviceslots.h — module DeviceSlots: model helpers and the slot operations that
+// keep the tiles in step with the device table.
 #pragma once
 #include <QString>
 #include <QtGlobal>
@@ -11,8 +11,6 @@
 #include "rackpilot/link/languagetable.h"
 
 namespace DeviceSlots {
-
-extern std::array<qint16, DeviceTables::kSlotCount> SelChannel;  // selected channel 0..7 per slot
 
 // The windows the operations drive (not owned); nullptr: no windows, the table alone changes.
 extern DeviceViews* Views;

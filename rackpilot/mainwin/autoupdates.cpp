@@ -51,7 +51,7 @@ bool EditOpen(qint16 dev) { return DeviceTables::DeviceTable[dev].EditOpen != 0;
 // The edit window's docked plot shows the selected channel on every page, the overview
 // included, so it is redrawn whether or not that channel's page is shown.
 void RefreshShownPlot(PlotCurves::CurveStore& curves, qint16 dev) {
-    if (EditOpen(dev)) PlotCurves::RefreshChannelPlot(curves, dev, DeviceSlots::SelChannel[dev]);
+    if (EditOpen(dev)) PlotCurves::RefreshChannelPlot(curves, dev, V().SelectedChannel(dev));
 }
 
 // Copies the listed bytes that differ from copy into live; true when any did.

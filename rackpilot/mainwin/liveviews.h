@@ -45,6 +45,8 @@ public:
     // Edit window (the window always shows the slot of its Slots.CurrentDevice).
     // The page the slot shows there: channel 0..7, 8 the overview, 9 none.
     virtual qint16 ShownChannel(qint16 slot) { return 9; }
+    // The channel selected for the slot, 0..7, whose curves the plots show.
+    virtual qint16 SelectedChannel(qint16 slot) { return 0; }
     virtual void RefreshDeviceView(qint16 device) {}
     virtual void FillEditWindow(qint16 device) {}
     // The channel's total recomputed in the main window's curves and the plot editor redrawn.

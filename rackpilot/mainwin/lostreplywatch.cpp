@@ -26,7 +26,7 @@ void ShowSlotAgain(qint16 slot) {
         views.RefreshDeviceView(slot);
         if (views.ShownChannel(slot) < 8) {
             views.FillEditWindow(slot);
-            views.RefreshChannelPlot(slot, DeviceSlots::SelChannel[slot]);
+            views.RefreshChannelPlot(slot, views.SelectedChannel(slot));
         }
         for (qint16 g = 0; g < Grouping::kGroupCount; ++g) {
             if (!views.GroupInUse(g)) continue;

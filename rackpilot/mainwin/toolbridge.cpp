@@ -17,6 +17,7 @@ ToolBridge::ToolBridge(Platform::BridgeServer& server, ToolSession& session,
       m_session(session),
       m_folders(folders),
       m_table(table),
+      m_slots(slotState),
       m_requests(session, curves, slotState) {
     using S = Platform::BridgeServer;
     connect(&server, &S::ClientConnected, this, &ToolBridge::Server_ClientConnected);
@@ -36,8 +37,7 @@ void ToolBridge::Server_ClientConnected(qint32 slot) {
     m_launch.SignedIn(qint16(slot));
     // A tool launched for this slot keeps the channel its hand-over file names, even when
     // another channel was chosen while it started.
-    if (m_session.AeqDevice != slot)
-        m_session.AeqChannel = DeviceSlots::SelChannel[std::size_t(slot)];
+    if (m_session.AeqDevice != slot) m_session.AeqChannel = m_slots.SelChannel[std::size_t(slot)];
     m_session.AeqDevice = qint16(slot);
     m_session.AeqConnected = -1;
     const DeviceEntry& e = DeviceTables::DeviceTable[std::size_t(slot)];

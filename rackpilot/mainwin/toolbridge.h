@@ -74,6 +74,7 @@ private:
     ToolSession& m_session;
     const InstallPaths::Folders& m_folders;
     const LanguageTable::Table& m_table;
+    const DeviceSlots::SlotState& m_slots;
     ToolRequests m_requests;
     ToolLaunchWatch m_launch{m_session, [this](qint16 slot) { LaunchFailed(slot); }};
     // Per client, the counter of the last request answered: an older or repeated one is dropped.

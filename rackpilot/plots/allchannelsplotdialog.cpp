@@ -114,7 +114,7 @@ void AllChannelsPlotDialog::Form_Load() {
     for (int i = 0; i < 8; ++i)
         Curves.ChannelFlags[std::size_t(i)] =
             any ? record[std::size_t(i)]
-                : qint16(i == DeviceSlots::SelChannel[std::size_t(cur)] ? 1 : 0);
+                : qint16(i == m_slots.SelChannel[std::size_t(cur)] ? 1 : 0);
     for (int i = 0; i < 8; ++i)
         BtnCh[std::size_t(i)]->eStatus(Curves.ChannelFlags[std::size_t(i)], ChannelCaption(i));
     AllChannelsView->Initialize(cur);

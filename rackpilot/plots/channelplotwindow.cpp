@@ -92,7 +92,7 @@ QString ChannelPlotWindow::Text(const char* key) const { return m_texts.Table.Te
 
 qint16 ChannelPlotWindow::SelChannel() const {
     if (!DeviceTables::IsValidSlot(m_device)) return 0;
-    const qint16 c = DeviceSlots::SelChannel[std::size_t(m_device)];
+    const qint16 c = m_slots.SelChannel[std::size_t(m_device)];
     return c >= 0 && c <= 7 ? c : qint16(0);
 }
 

@@ -241,8 +241,10 @@ void ChannelPlotWindow::LabelExtIr_Click(qint16 Index) {
         QPointer<ChannelPlotWindow> self(this);
         DeviceLink::Busy = -1;
         {
-            ImportResponseDialog dialog(m_curves, m_choices, m_folders.AppPath,
-                                        m_slots.CurrentDevice, m_texts.Table, this);
+            const qint16 shown = m_slots.CurrentDevice;
+            const qint16 channel = DeviceTables::IsValidSlot(shown) ? m_slots.SelChannel[shown] : 0;
+            ImportResponseDialog dialog(m_curves, m_choices, m_folders.AppPath, shown, channel,
+                                        m_texts.Table, this);
             connect(&dialog, &ImportResponseDialog::IrAttached, this,
                     &ChannelPlotWindow::PrintExtIR);
             dialog.exec();

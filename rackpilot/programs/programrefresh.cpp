@@ -21,7 +21,7 @@ void RefreshAfterProgramChange(PlotCurves::CurveStore& curves, qint16 device,
         views.RefreshDeviceView(device);
         if (views.ShownChannel(device) < 8) {
             views.FillEditWindow(device);
-            PlotCurves::RefreshChannelPlot(curves, device, DeviceSlots::SelChannel[device]);
+            PlotCurves::RefreshChannelPlot(curves, device, views.SelectedChannel(device));
         }
     }
     views.ApplyModelAndLockState(device);

@@ -154,7 +154,7 @@ TEST_F(PlotProgramTest, AllChannelViewDrawsEightTracesInTheirColours) {
 // The all-channel window draws a channel whose page was never opened with its own bands: input
 // B with a +6 dB bell at 1 kHz, with only the overview seen before, as its page draws it later.
 TEST_F(PlotProgramTest, AllChannelWindowDrawsAChannelNeverOpened) {
-    DeviceSlots::SelChannel[kSlot] = 0;  // as at start-up: input A selected, no page open
+    Main().Slots().SelChannel[kSlot] = 0;  // as at start-up: input A selected, no page open
     Main().Slots().EditChannel[kSlot] = 9;
     SeedDevice();
     const auto poke = [this](int at, quint8 v) { sim.SetMemory(192 + at, std::vector<quint8>{v}); };
@@ -184,7 +184,7 @@ TEST_F(PlotProgramTest, AllChannelWindowDrawsAChannelNeverOpened) {
     ASSERT_TRUE(opened);
     // What input B's own page then draws at 1 kHz, its other bands included.
     ShowEditPage(1);
-    ASSERT_EQ(DeviceSlots::SelChannel[kSlot], 1);
+    ASSERT_EQ(Main().Slots().SelChannel[kSlot], 1);
     const float page = Main().Curves.Channel(kSlot, 1).Magnitude[341];
     EXPECT_GT(page, -10.0f);  // the bell lifts it from the seed's cuts
     EXPECT_FLOAT_EQ(atB, page);

@@ -186,7 +186,7 @@ TEST_F(GroupProgramTest, AQHandleDraggedOnTheGroupPlotSetsTheQOfEveryMember) {
 // A group band changed while a member's channel is open in the edit window: the member's plot
 // moves the band's handle along with its curve.
 TEST_F(GroupProgramTest, AGroupBandMovesTheHandleOnAMembersOpenPlot) {
-    DeviceSlots::SelChannel[kSlotA] = 0;  // as at start-up: input A selected, no page open
+    Main().Slots().SelChannel[kSlotA] = 0;  // as at start-up: input A selected, no page open
     Main().Slots().EditChannel[kSlotA] = 9;
     MakeGroup(0, {{kSlotA, 0}, {kSlotB, 1}}, 2);
     ConnectBoth();
@@ -196,7 +196,7 @@ TEST_F(GroupProgramTest, AGroupBandMovesTheHandleOnAMembersOpenPlot) {
     DeviceEditWindow& edit = app->EditWindow().Window();
     ChannelPlotWindow* plot = edit.PlotWindow();
     ASSERT_NE(plot, nullptr);
-    ASSERT_EQ(DeviceSlots::SelChannel[kSlotA], 0);
+    ASSERT_EQ(Main().Slots().SelChannel[kSlotA], 0);
     ShowEditPage(0);  // the member's channel page, where the plot shows
     ASSERT_TRUE(UserDriver::Click(plot->LabelCursor));
     ASSERT_TRUE(plot->BandHandle[0]->isVisible());

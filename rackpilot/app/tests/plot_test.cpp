@@ -230,7 +230,7 @@ TEST_F(PlotProgramTest, AnOutputHandleDragSendsTheOutputBand) {
 // the selected channel (hidden there) redraws the curve; the channel's page shows the band and
 // the plot its moved handle when opened.
 TEST_F(PlotProgramTest, TheOverviewsPlotFollowsABandChangedOnTheAmplifier) {
-    DeviceSlots::SelChannel[kSlot] = 0;  // as at start-up: input A selected, no page open
+    Main().Slots().SelChannel[kSlot] = 0;  // as at start-up: input A selected, no page open
     Main().Slots().EditChannel[kSlot] = 9;
     SeedDevice();
     ListSimulator();
@@ -238,7 +238,7 @@ TEST_F(PlotProgramTest, TheOverviewsPlotFollowsABandChangedOnTheAmplifier) {
     ConnectThroughToolbar(1);
     OpenEditWindow();
     ASSERT_EQ(Main().Slots().EditChannel[kSlot], 9);  // no channel page
-    ASSERT_EQ(DeviceSlots::SelChannel[kSlot], 0);
+    ASSERT_EQ(Main().Slots().SelChannel[kSlot], 0);
     ChannelPlotWindow* plot = Plot();
     EXPECT_FALSE(W().FrameParPlot->isVisible());  // the overview has no channel to plot
     const auto peakY = [plot] {

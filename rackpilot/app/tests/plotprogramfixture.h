@@ -72,7 +72,7 @@ protected:
         ASSERT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
         OpenEditWindow();
         ASSERT_TRUE(UserDriver::Click(W().BlockInp[0]->LabelBlockTitle(0)));
-        ASSERT_EQ(DeviceSlots::SelChannel[kSlot], 0);
+        ASSERT_EQ(Main().Slots().SelChannel[kSlot], 0);
         ASSERT_NE(Plot(), nullptr);
     }
 };

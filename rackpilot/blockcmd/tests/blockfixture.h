@@ -33,6 +33,9 @@ public:
     qint16 ShownChannel(qint16 d) const override {
         return slotState ? slotState->EditChannel[d] : 9;
     }
+    qint16 SelectedChannel(qint16 d) const override {
+        return slotState ? slotState->SelChannel[d] : 0;
+    }
     void ButtonStatus(EditButton b, int i, qint16 state, const QString& caption) override {
         static const char* names[] = {"BtnMute",      "BtnPolarity",
                                       "BtnOutPEQByp", "BtnOutTargetPEQByp",

@@ -67,7 +67,7 @@ protected:
 
     void ShowChannel(int ch) {
         ShowEditPage(qint16(ch));
-        ASSERT_EQ(DeviceSlots::SelChannel[kSlot], ch);
+        ASSERT_EQ(Main().Slots().SelChannel[kSlot], ch);
         QApplication::processEvents();
         sim.ClearLog();
         TestSupport::MessageBoxes().Clear();
@@ -75,7 +75,7 @@ protected:
 
     // The output page's equalizer expanded (its bands and target) or folded, with its button.
     void ExpandEq(bool expanded) {
-        const int ch = DeviceSlots::SelChannel[kSlot];
+        const int ch = Main().Slots().SelChannel[kSlot];
         ASSERT_GE(ch, 4);
         if ((DeviceTables::ProgramLists[kSlot].EqOpen[ch] == 1) == expanded) return;
         ASSERT_TRUE(UserDriver::Click(W().BtnEqOpen[expanded ? 0 : 1]));

@@ -16,7 +16,6 @@
 #include "platform/twips.h"
 #include "rackpilot/dspmath/plotcurves.h"
 #include "rackpilot/dspmath/previewpicture.h"
-#include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/dialogchoices.h"
 #include "rackpilot/link/tests/installedlanguage.h"
@@ -116,7 +115,6 @@ protected:
         PlotCurves::ResetState();
         curves.Reset();
         curves.SizeDeviceCurves(kSlot, true);
-        DeviceSlots::SelChannel[kSlot] = kChannel;
         DeviceTables::ChannelIrRecords[kSlot] = {};
         DeviceTables::ChannelIrRecords[kSlot].Shown[kChannel] = 1;
         TestSupport::MessageBoxes().Clear();
@@ -124,7 +122,6 @@ protected:
     }
     void TearDown() override {
         DeviceTables::ChannelIrRecords[kSlot] = {};
-        DeviceSlots::SelChannel[kSlot] = 0;
         PlotCurves::ResetState();
         curves.Reset();
     }
@@ -157,7 +154,7 @@ TEST_F(ImportDialogTest, WrongNameOrContentIsRefusedWithTheMessage) {
                   {"short.TXT", "a"},
                   {"bad.txt", "a\r\nb\r\nHz\tdB\r\n"},
                   {"badrita.Txt", RitaText(10, 0.0)}};
-    ImportResponseDialog w(curves, choices, dir.path(), kSlot, table);
+    ImportResponseDialog w(curves, choices, dir.path(), kSlot, kChannel, table);
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name.toStdString());
         TestSupport::MessageBoxes().Clear();
@@ -191,7 +188,7 @@ TEST_F(ImportDialogTest, ImportThatCannotBeSmoothedLeavesThePreviousOneUntouched
         {"phase.txt", header + "20\t0\t1e300\t1\r\n20000\t0\t-1e300\t1\r\n"},
         {"loud.txt", header + "20\t5000\t0\t1\r\n20000\t5000\t0\t1\r\n"},
     };
-    ImportResponseDialog w(curves, choices, dir.path(), kSlot, table);
+    ImportResponseDialog w(curves, choices, dir.path(), kSlot, kChannel, table);
     TestSupport::FileDialogs().QueueAnswer(Write("woofer.txt", SmaartRollOff()));
     w.ImageBtn_Click();
     ASSERT_TRUE(w.Import.Ready);
@@ -223,7 +220,7 @@ TEST_F(ImportDialogTest, ImportThatCannotBeSmoothedLeavesThePreviousOneUntouched
 // more rows than a response holds stops at the row past the limit, one with a line longer than
 // an export holds at that line. Each with the message, the earlier import untouched.
 TEST_F(ImportDialogTest, TextsBeyondTheSizeOrRowLimitAreRefused) {
-    ImportResponseDialog w(curves, choices, dir.path(), kSlot, table);
+    ImportResponseDialog w(curves, choices, dir.path(), kSlot, kChannel, table);
     TestSupport::FileDialogs().QueueAnswer(Write("woofer.txt", SmaartRollOff()));
     w.ImageBtn_Click();
     ASSERT_TRUE(w.Import.Ready);
@@ -263,7 +260,7 @@ TEST_F(ImportDialogTest, TextsBeyondTheSizeOrRowLimitAreRefused) {
 }
 
 TEST_F(ImportDialogTest, ImportSmoothAndConfirmAttachToTheOpeningChannel) {
-    ImportResponseDialog w(curves, choices, dir.path(), kSlot, table);
+    ImportResponseDialog w(curves, choices, dir.path(), kSlot, kChannel, table);
     w.SmoothingMenuItemSelected(4);  // before any file: only the caption changes
     EXPECT_EQ(w.LabelSmoothingFix->text(), "1/6");
     EXPECT_EQ(choices.IrSmoothingIndex, 4);
@@ -296,7 +293,6 @@ TEST_F(ImportDialogTest, ImportSmoothAndConfirmAttachToTheOpeningChannel) {
     EXPECT_TRUE(w.LabelCursor->isVisibleTo(&w));
     EXPECT_EQ(w.BlinkTimer->interval(), 500);
 
-    DeviceSlots::SelChannel[kSlot] = 1;  // the channel that counts is the one at load
     w.LabelCursor_Click();
     const auto& record = DeviceTables::ChannelIrRecords[kSlot];
     EXPECT_EQ(record.Loaded[kChannel], 1);
@@ -309,14 +305,13 @@ TEST_F(ImportDialogTest, ImportSmoothAndConfirmAttachToTheOpeningChannel) {
     EXPECT_EQ(w.result(), QDialog::Accepted);
 
     // The next dialog shows the attached name in its caption.
-    DeviceSlots::SelChannel[kSlot] = kChannel;
-    ImportResponseDialog again(curves, choices, dir.path(), kSlot, table);
+    ImportResponseDialog again(curves, choices, dir.path(), kSlot, kChannel, table);
     EXPECT_TRUE(again.windowTitle().endsWith(": woofer.txt"));
     EXPECT_EQ(again.Import.Title, "woofer.txt");
 }
 
 TEST_F(ImportDialogTest, RitaFileThroughTheDialog) {
-    ImportResponseDialog w(curves, choices, dir.path(), kSlot, table);
+    ImportResponseDialog w(curves, choices, dir.path(), kSlot, kChannel, table);
     TestSupport::FileDialogs().QueueAnswer(Write("ir.TXT", RitaText(1000, 0.0208333)));
     w.ImageBtn_Click();
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
@@ -331,7 +326,7 @@ TEST_F(ImportDialogTest, RitaFileThroughTheDialog) {
 }
 
 TEST_F(ImportDialogTest, PreviewScaleGridAndLabels) {
-    ImportResponseDialog w(curves, choices, dir.path(), kSlot, table);
+    ImportResponseDialog w(curves, choices, dir.path(), kSlot, kChannel, table);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     PreviewPicture* mag = w.PreviewPictures[0];

@@ -51,7 +51,7 @@ TEST_F(EditWinTest, OpeningShowsTitleAndRoutingPageAndNothingReachesTheDevice) {
     EXPECT_EQ(slotState.EditChannel[2], 9);
     Open(kDev);
     EXPECT_EQ(slotState.EditChannel[kDev], 5);
-    EXPECT_EQ(DeviceSlots::SelChannel[kDev], 5);
+    EXPECT_EQ(slotState.SelChannel[kDev], 5);
     W().close();
     EXPECT_FALSE(host->IsOpen());
     EXPECT_TRUE(sim.Frames().empty());
@@ -122,7 +122,7 @@ TEST_F(EditWinTest, PagesSelectChannelsAndTheOutputEqView) {
     EXPECT_FALSE(W().FrameInOut[0]->isHidden());
     W().Pages().ChangePages(kDev, 8);  // the level page keeps the selected channel
     EXPECT_EQ(TopPage(W()), 1);
-    EXPECT_EQ(DeviceSlots::SelChannel[kDev], 2);
+    EXPECT_EQ(slotState.SelChannel[kDev], 2);
     DeviceTables::ProgramLists[kDev].EqOpen[6] = 1;
     W().Pages().ChangePages(kDev, 6);
     EXPECT_TRUE(W().FrameInOut[2]->isVisibleTo(&W()) || !W().FrameInOut[2]->isHidden());

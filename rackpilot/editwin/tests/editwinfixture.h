@@ -47,7 +47,7 @@ protected:
         ListDevice(kDev, 2);
         DeviceTables::DeviceTable[kDev].BusId = 1;
         slotState.EditChannel.fill(9);
-        DeviceSlots::SelChannel.fill(0);
+        slotState.SelChannel.fill(0);
         host = std::make_unique<EditWindowHost>(shared, slotState, folders, locale, tool, curves,
                                                 channelFiles, plotServices, mainServices,
                                                 language.Texts);

@@ -30,6 +30,7 @@ class RecordingLiveViews : public AutoUpdates::LiveViews {
 public:
     const LanguageTexts& Texts() const override { return Language; }
     qint16 ShownChannel(qint16 d) override { return Slots.EditChannel[d]; }
+    qint16 SelectedChannel(qint16 d) override { return Slots.SelChannel[d]; }
     void ShowGuiUpdating(bool v) override { GuiUpdating << v; }
     qint16 ConnectDialogOpen() override { return DialogOpen; }
     void RefreshDeviceView(qint16 d) override { Log << QString("RefreshDeviceView %1").arg(d); }

@@ -61,7 +61,7 @@ protected:
         curves.Reset();
         curves.SizeDeviceCurves(kSlot, true);
         curves.ClearPeqCurveCache(kSlot);
-        DeviceSlots::SelChannel[kSlot] = kChannel;
+        slotState.SelChannel[kSlot] = kChannel;
         slotState.EditChannel[kSlot] = 9;
         views.texts = BuildLanguageTexts(InstalledLanguageTable());
         views.slotState = &slotState;

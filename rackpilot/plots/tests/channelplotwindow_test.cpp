@@ -33,7 +33,7 @@ protected:
         DeviceTables::ProgramLists[kDevice] = {};
         DeviceTables::DeviceTable[kDevice].Name = "AMP1";
         DeviceTables::DeviceTable[kDevice].LinkCaption = "IP:10.0.0.5";
-        DeviceSlots::SelChannel[kDevice] = 1;
+        slotState.SelChannel[kDevice] = 1;
         frame.resize(1000, 330);
         frame.show();
         auto& s = services;
