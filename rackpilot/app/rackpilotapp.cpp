@@ -105,8 +105,10 @@ RackpilotApp::RackpilotApp()
     });
     FirmwareLoaders = [] { return std::make_unique<Platform::UnavailableFirmwareLoader>(); };
     m_edit = std::make_unique<EditWindowHost>(
-        m_main->Shared(), m_main->Slots(), m_folders, m_locale, m_main->Tool, m_main->Curves,
-        m_channelFiles, m_plotServices, m_main->Services, m_main->Language.Texts, m_main.get());
+        std::make_unique<DeviceEditWindow>(
+            m_main->Shared(), m_main->Slots(), m_folders, m_locale, m_main->Tool, m_main->Curves,
+            m_channelFiles, m_plotServices, m_main->Services, m_main->Language.Texts),
+        m_main.get());
     m_groups = std::make_unique<GroupWindowSet>(
         m_main.get(), m_main->Groups, m_main->Curves, m_main->Language.Texts,
         [this](qint16 device, qint16 channel) { OpenGroupMember(device, channel); },

@@ -6,17 +6,8 @@
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/mainwin/mainstate.h"
 
-EditWindowHost::EditWindowHost(SharedWindowState& shared, DeviceSlots::SlotState& slotState,
-                               const InstallPaths::Folders& folders,
-                               const LocaleFacts::Facts& locale, ToolSession& tool,
-                               PlotCurves::CurveStore& curves,
-                               const BlockCommands::ChannelFileHooks& channelFiles,
-                               const PlotDocking::ServiceHooks& plotServices,
-                               const MainWindowState::ServiceHooks& mainServices,
-                               const LanguageTexts& texts, QWidget* owner)
-    : m_window(std::make_unique<DeviceEditWindow>(shared, slotState, folders, locale, tool, curves,
-                                                  channelFiles, plotServices, mainServices,
-                                                  texts)) {
+EditWindowHost::EditWindowHost(std::unique_ptr<DeviceEditWindow> window, QWidget* owner)
+    : m_window(std::move(window)) {
     m_window->Owner = owner;
 }
 

@@ -6,43 +6,14 @@
 #include <functional>
 #include <memory>
 
-#include "rackpilot/link/installpaths.h"
-#include "rackpilot/link/localefacts.h"
-#include "rackpilot/link/slotstate.h"
-
 class DeviceEditWindow;
 class QWidget;
-struct LanguageTexts;
-struct SharedWindowState;
-struct ToolSession;
-namespace PlotCurves {
-class CurveStore;
-}
-namespace BlockCommands {
-struct ChannelFileHooks;
-}
-namespace PlotDocking {
-struct ServiceHooks;
-}
-namespace MainWindowState {
-struct ServiceHooks;
-}
 
 class EditWindowHost {
 public:
-    // owner: the window the edit window opens over (it centres itself across it); none = the
-    // screen. shared: the main window's flags, slotState: its slot state, folders and locale: the
-    // program's, tool: the main window's tool session, curves: the main window's response curves,
-    // channelFiles and plotServices: the composition root's channel file commands and channel
-    // plot hooks, mainServices: the main window's hooks, texts: its language; all outlive the
-    // host.
-    EditWindowHost(SharedWindowState& shared, DeviceSlots::SlotState& slotState,
-                   const InstallPaths::Folders& folders, const LocaleFacts::Facts& locale,
-                   ToolSession& tool, PlotCurves::CurveStore& curves,
-                   const BlockCommands::ChannelFileHooks& channelFiles,
-                   const PlotDocking::ServiceHooks& plotServices,
-                   const MainWindowState::ServiceHooks& mainServices, const LanguageTexts& texts,
-                   QWidget* owner = nullptr);
+    // Takes window (not yet loaded); owner: the window it opens over (it centres itself across
+    // it); none = the screen.
+    explicit EditWindowHost(std::unique_ptr<DeviceEditWindow> window, QWidget* owner = nullptr);
     ~EditWindowHost();
     EditWindowHost(const EditWindowHost&) = delete;
     EditWindowHost& operator=(const EditWindowHost&) = delete;

@@ -48,9 +48,9 @@ protected:
         DeviceTables::DeviceTable[kDev].BusId = 1;
         slotState.EditChannel.fill(9);
         slotState.SelChannel.fill(0);
-        host = std::make_unique<EditWindowHost>(shared, slotState, folders, locale, tool, curves,
-                                                channelFiles, plotServices, mainServices,
-                                                language.Texts);
+        host = std::make_unique<EditWindowHost>(std::make_unique<DeviceEditWindow>(
+            shared, slotState, folders, locale, tool, curves, channelFiles, plotServices,
+            mainServices, language.Texts));
         BlockCommands::Views = &host->Window();
         sim.ClearLog();
     }

@@ -71,9 +71,9 @@ protected:
             SCOPED_TRACE(c.name);
             host.reset();
             FreshDevice(2);
-            host = std::make_unique<EditWindowHost>(shared, slotState, folders, locale, tool,
-                                                    curves, channelFiles, plotServices,
-                                                    mainServices, language.Texts);
+            host = std::make_unique<EditWindowHost>(std::make_unique<DeviceEditWindow>(
+                shared, slotState, folders, locale, tool, curves, channelFiles, plotServices,
+                mainServices, language.Texts));
             BlockCommands::Views = &host->Window();
             if (c.prepare) c.prepare();
             OpenAt(c.page);
@@ -582,9 +582,9 @@ TEST_F(HandlersTest, SpeakerDriveByModelFamily) {
         FreshDevice(c.model);
         P(1023) = c.before1023;
         P(1024) = c.before1024;
-        host = std::make_unique<EditWindowHost>(shared, slotState, folders, locale, tool, curves,
-                                                channelFiles, plotServices, mainServices,
-                                                language.Texts);
+        host = std::make_unique<EditWindowHost>(std::make_unique<DeviceEditWindow>(
+            shared, slotState, folders, locale, tool, curves, channelFiles, plotServices,
+            mainServices, language.Texts));
         BlockCommands::Views = &host->Window();
         OpenAt(9);
         W().Links().SpeakerDriveSelectedItem(c.output, c.item);
