@@ -45,8 +45,10 @@ AeqInputs TypedRangeInputs(const std::vector<double>& samples, int taps, double 
     return in;
 }
 
-EngineRun RunEngine(const std::vector<double>& samples, int taps, bool mixed, double maxBoostDb) {
+EngineRun RunEngine(const std::vector<double>& samples, int taps, bool mixed, double maxBoostDb,
+                    RangeMode rangeMode) {
     AeqInputs in = TypedRangeInputs(samples, taps, maxBoostDb);
+    in.magnCorr.AutoRange = rangeMode == RangeMode::Automatic;
     in.fir.AutoLatency = mixed;
     in.fir.MinimumPhase = !mixed;
     in.phaseCorr.Enabled = mixed;

@@ -35,9 +35,13 @@ struct EngineRun {
     double seconds = 0;
     Platform::AeqEngineResults results;
 };
-// The FIR design as the wizard asks for it: typed range, flat target at the automatic level;
-// mixed: phase correction on, automatic latency.
-EngineRun RunEngine(const std::vector<double>& samples, int taps, bool mixed, double maxBoostDb);
+// The correction range of a run: kLo..kHi typed, or the automatic range (the band the
+// loudspeaker plays).
+enum class RangeMode { Typed, Automatic };
+// The FIR design as the wizard asks for it: flat target at the automatic level; mixed: phase
+// correction on, automatic latency.
+EngineRun RunEngine(const std::vector<double>& samples, int taps, bool mixed, double maxBoostDb,
+                    RangeMode rangeMode = RangeMode::Typed);
 
 // drc's filters for one measurement and length.
 std::optional<DrcFilters> DrcFor(const std::vector<double>& samples, const QString& job, int taps,

@@ -93,6 +93,10 @@ int main(int argc, char** argv) {
                         AeqQuality::ScoreCorrection(sp.clean, drcTaps, range).gainDb, 0.0, 40.0);
                 const double budget = range.maxBoostDb;
                 const EngineRun run = RunEngine(sp.samples, taps, mixed, budget);
+                // The band the loudspeaker plays is scored on the design a user who corrects
+                // that band makes: the automatic range, which is that band.
+                const EngineRun bandRun =
+                    RunEngine(sp.samples, taps, mixed, budget, RangeMode::Automatic);
                 (mixed ? timing.mixed : timing.minimum) = run.seconds;
                 if (!mixed && taps == 4096) {
                     const AeqEngineResults& r = run.results;
@@ -113,21 +117,38 @@ int main(int argc, char** argv) {
                 std::optional<AeqQuality::Score> d;
                 if (drc) d = AeqQuality::ScoreCorrection(sp.clean, drcTaps, range);
                 // The same score over the band the loudspeaker plays (the engine's finding),
-                // the same band for both tools.
+                // the same band for both tools, each point smoothed only over what lies inside it.
                 AeqQuality::ScoreRange played = range;
+                played.smoothWithin = true;
                 played.lo = std::clamp(run.results.PlaysFromHz, 20.0, 20000.0);
                 played.hi = std::clamp(run.results.PlaysToHz, played.lo, 20000.0);
                 // The playing-band rule: beyond the band nothing lifted, in itself or by more
                 // than kBeyondOverDb above the filter's mean in the band; a driver's passband
                 // inside the band, at the level its ripple needs (within kPassbandLevelDb).
-                const AroundBand around = FilterAroundBand(run.taps, played.lo, played.hi);
+                // Both designs are held to it; the table gives the further of the two.
+                const AroundBand around = [&] {
+                    AroundBand a = FilterAroundBand(run.taps, played.lo, played.hi);
+                    const AroundBand b = FilterAroundBand(bandRun.taps, played.lo, played.hi);
+                    a.beyondDb = std::max(a.beyondDb, b.beyondDb);
+                    a.belowOverDb = std::max(a.belowOverDb, b.belowOverDb);
+                    a.aboveOverDb = std::max(a.aboveOverDb, b.aboveOverDb);
+                    return a;
+                }();
+                const AroundBand bandAround = FilterAroundBand(bandRun.taps, played.lo, played.hi);
                 std::optional<AroundBand> drcAround;
                 if (drc) drcAround = FilterAroundBand(drcTaps, played.lo, played.hi);
                 {
                     const bool given = sp.passHi > sp.passLo && sp.passLo > 0;
-                    const double level = given ? FilterMeanDb(run.taps, sp.passLo, sp.passHi) : 0;
+                    const double typedLevel =
+                        given ? FilterMeanDb(run.taps, sp.passLo, sp.passHi) : 0;
+                    const double bandLevel =
+                        given ? FilterMeanDb(bandRun.taps, sp.passLo, sp.passHi) : 0;
                     const double needed =
                         given ? NeededLevelDb(sp.clean, sp.passLo, sp.passHi, budget) : 0;
+                    // The level further from the needed one.
+                    const double level =
+                        std::abs(typedLevel - needed) >= std::abs(bandLevel - needed) ? typedLevel
+                                                                                      : bandLevel;
                     const bool covers = !given || (run.results.PlaysFromHz < sp.passLo &&
                                                    run.results.PlaysToHz > sp.passHi);
                     const bool holds =
@@ -161,7 +182,7 @@ int main(int argc, char** argv) {
                                .arg(holds ? QStringLiteral("yes") : QStringLiteral("**no**"));
                 }
                 const AeqQuality::Score ep =
-                    AeqQuality::ScoreCorrection(sp.clean, run.taps, played);
+                    AeqQuality::ScoreCorrection(sp.clean, bandRun.taps, played);
                 std::optional<AeqQuality::Score> dp;
                 if (drc) dp = AeqQuality::ScoreCorrection(sp.clean, drcTaps, played);
                 const bool playedOk = !dp || (ep.maxAllDb <= dp->maxAllDb + 1e-9 &&
@@ -175,7 +196,7 @@ int main(int argc, char** argv) {
                         r.IrCSMagn, r.ResultFreqLin[1], Platform::Aeq::kPassbandDistanceDb);
                 }
                 const AeqQuality::Score eq =
-                    AeqQuality::ScoreCorrection(sp.clean, run.taps, proper);
+                    AeqQuality::ScoreCorrection(sp.clean, bandRun.taps, proper);
                 std::optional<AeqQuality::Score> dq;
                 if (drc) dq = AeqQuality::ScoreCorrection(sp.clean, drcTaps, proper);
                 const bool properOk = !dq || (eq.maxAllDb <= dq->maxAllDb + 1e-9 &&
@@ -250,28 +271,25 @@ int main(int argc, char** argv) {
                                 AeqQuality::ScoreCorrection(sp.clean, {}, played);
                             const double at = ep.maxAllHz;
                             const double engineLift =
-                                AeqQuality::FilterDbAt(run.taps, at) - around.inBandDb;
+                                AeqQuality::FilterDbAt(bandRun.taps, at) - bandAround.inBandDb;
                             const double drcLift = AeqQuality::FilterDbAt(drcTaps, at) -
                                                    (drcAround ? drcAround->inBandDb : 0.0);
                             tally.playedWorseAtEnd
                                 << QStringLiteral(
-                                       "%1 (largest at %2 Hz%6; uncorrected the band's largest "
+                                       "%1 (largest at %2 Hz; uncorrected the band's largest "
                                        "deviation %3 dB; each filter above its band level at "
                                        "%2 Hz: engine %4 dB, drc %5 dB)")
                                        .arg(row, QString::number(at, 'f', 0), Db(alone.maxAllDb),
-                                            Db(engineLift), Db(drcLift),
-                                            at < kLo || at > kHi
-                                                ? QStringLiteral("; beyond the typed range")
-                                                : QString());
+                                            Db(engineLift), Db(drcLift));
                         } else {
-                            (e.gainOverLevelDb < d->gainOverLevelDb ? tally.playedWorseElsewhere
-                                                                    : tally.playedWorseOther)
+                            (ep.gainOverLevelDb < dp->gainOverLevelDb ? tally.playedWorseElsewhere
+                                                                      : tally.playedWorseOther)
                                 << QStringLiteral(
                                        "%1 (at %2 Hz, drc's largest at %3 Hz; boost "
                                        "above the level change %4 dB, drc's %5 dB)")
                                        .arg(row, QString::number(ep.maxAllHz, 'f', 0),
                                             QString::number(dp->maxAllHz, 'f', 0),
-                                            Db(e.gainOverLevelDb), Db(d->gainOverLevelDb));
+                                            Db(ep.gainOverLevelDb), Db(dp->gainOverLevelDb));
                         }
                     }
                     if (!allOk) {

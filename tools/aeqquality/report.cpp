@@ -6,6 +6,7 @@
 #include "enginerun.h"
 #include "eqwizard/engine/aeqcorrection.h"
 #include "eqwizard/engine/aeqpipeline.h"
+#include "eqwizard/engine/aeqresponse.h"
 
 using namespace Platform;
 
@@ -36,8 +37,9 @@ void WriteIntro(QTextStream& out, const std::vector<Speaker>& speakers, bool use
            "octave, phase\n"
         << "smoothing 1/3 octave, flat target at the automatic level, correction range " << kLo
         << " Hz–" << kHi / 1000
-        << " kHz typed; minimum phase, or mixed phase (phase correction on, automatic\n"
-        << "latency, phase range automatic). "
+        << " kHz typed (over the band the loudspeaker plays: the automatic range); minimum "
+           "phase, or\n"
+        << "mixed phase (phase correction on, automatic latency, phase range automatic). "
         << (useDrc
                 ? "The open reference `drc` (DRC-FIR 3.2, Debian package `drc`) runs its\n"
                   "normal 48 kHz configuration on the same measurement with a flat target, no "
@@ -117,19 +119,26 @@ void WritePlayingBand(QTextStream& out, const Tally& tally) {
            "response is low,\n"
         << "up to its boost limit. The score over every point above (" << kLo << " Hz–"
         << kHi / 1000 << " kHz) counts where each tool chose not\n"
-        << "to lift; here every row is scored again over the band the loudspeaker plays, the "
-           "same band for\n"
-        << "both tools, with where each largest deviation lies, and the next table gives how far "
-           "each\n"
-        << "filter rises beyond that band. At the band's ends the loudspeaker is up to 10 dB "
-           "below its level\n"
-        << "on 1/3 octave (more on the score's 1/6 octave). The last column: how far each filter "
-           "lifts above\n"
-        << "the level change it applies. Beside it the same over the passband proper (within "
-           "3 dB of\n"
-        << "its level, dips between included), where the band's roll-offs are left out. Bold: "
-           "the engine\n"
-        << "scores worse than `drc`.\n\n"
+        << "to lift, and the typed range leaves the band's ends below " << kLo
+        << " Hz uncorrected by\n"
+        << "instruction. Here every row is scored again over the band the loudspeaker plays, the "
+           "same band\n"
+        << "for both tools, on the design a user who corrects that band makes: the engine's "
+           "automatic range\n"
+        << "(that band), at the same boost budget. Each point is smoothed over 1/6 octave of "
+           "what lies\n"
+        << "inside the band only, so a point at an end takes no power from beyond it. The "
+           "table gives where\n"
+        << "each largest deviation lies, and the next table how far each filter rises beyond "
+           "the band.\n"
+        << "At the band's ends the loudspeaker is up to 10 dB below its level on 1/3 octave. The "
+           "last\n"
+        << "column: how far each filter (the engine's typed-range design) lifts above the level "
+           "change it\n"
+        << "applies. Beside it the same over the passband proper (within 3 dB of its level, dips "
+           "between\n"
+        << "included), where the band's roll-offs are left out. Bold: the engine scores worse "
+           "than `drc`.\n\n"
         << "| row | plays (Hz) | in the band: engine max / RMS | in the band: drc max / RMS | "
            "largest deviation at (Hz) engine / drc | passband proper (Hz) | in the passband: "
            "engine vs drc max / RMS (largest at, engine / drc) | boost above the level change: "
@@ -141,26 +150,27 @@ void WritePlayingBand(QTextStream& out, const Tally& tally) {
         if (!tally.playedWorseAtEnd.isEmpty()) {
             out << "- at an end of the band, where the engine's lift rises from the band's "
                    "level. There the loudspeaker\n"
-                   "  lies 10 dB or more below its level, and the score's 1/6 octave takes "
-                   "half its window from\n"
-                   "  beyond the band, where the engine lifts nothing: no more than "
+                   "  lies about 10 dB below its level, and just beyond it the engine lifts "
+                   "nothing: no more than "
                 << kBeyondOverDb
-                << " dB above its own level in\n"
-                   "  the band, nor above 0 dB (which holds it below that level where the "
-                   "band is lifted as a whole).\n"
-                   "  Inside, where the noise shortens the window near the end, its lift "
-                   "rises no faster than "
+                << "\n"
+                   "  dB above its own level in the band, nor above 0 dB. A filter cannot rise "
+                   "from there to a lift\n"
+                   "  of 10 dB at the end itself: it changes no faster than its taps resolve "
+                   "("
+                << int(Platform::Aeq::kSampleRate / 512) << " Hz at 512 taps, "
+                << int(Platform::Aeq::kSampleRate / 4096)
+                << " Hz at 4096),\n"
+                   "  so its lift rises inside the band: where the noise shortens the window near "
+                   "the end no faster\n"
+                   "  than "
                 << Platform::Aeq::kMaxLiftSlopeDb
-                << " dB\n"
-                   "  per octave (a noisier measurement that moves the end moves the lift by "
-                   "little), over at least\n"
-                   "  twice what the taps resolve, and not below the typed range. Where the end "
-                   "is settled and the\n"
-                   "  taps hold it, the lift is full a quarter of that in, yet the score's point "
-                   "at the end still\n"
-                   "  takes half its power from beyond the band: flat up to the end, it lies 3 dB "
-                   "below the level.\n"
-                   "  `drc` lifts at the end by its budget and on beyond the band (next table):\n";
+                << " dB per octave (a noisier measurement that moves the end moves the lift by "
+                   "little), over at\n"
+                   "  least twice what the taps resolve; where the end is settled and the taps "
+                   "hold it, full a\n"
+                   "  quarter of that in. `drc` lifts at the end by its budget and on beyond the "
+                   "band (next table):\n";
             for (const QString& row : tally.playedWorseAtEnd) out << "  - " << row << "\n";
         }
         if (!tally.playedWorseElsewhere.isEmpty())
@@ -175,7 +185,9 @@ void WritePlayingBand(QTextStream& out, const Tally& tally) {
 
 void WriteBandRule(QTextStream& out, const Tally& tally) {
     out << "\n### The playing-band rule\n\n"
-        << "Checked on every row's filter (2^16-point transform): beyond the band the "
+        << "Checked on both of the engine's filters of every row, typed and automatic range "
+           "(2^16-point\n"
+        << "transform; the table gives the one further from the rule): beyond the band the "
            "loudspeaker plays\n"
         << "the engine's largest gain (at most 0 dB), and how far each filter rises there above "
            "its own mean\n"

@@ -25,6 +25,27 @@ double At(const std::vector<double>& y, double df, double f) {
     return y[k] + (x - double(k)) * (y[k + 1] - y[k]);
 }
 
+// Power smoothing over `octave` octaves around each point, as SmoothMagnitudeDb smooths, with
+// every window held inside lo..hi (the points that bracket lo and hi included).
+std::vector<double> SmoothedWithin(const std::vector<double>& magDb, double df, double octave,
+                                   double lo, double hi) {
+    const std::size_t n = magDb.size();
+    std::vector<double> prefix(n + 1, 0.0);
+    for (std::size_t k = 0; k < n; ++k) prefix[k + 1] = prefix[k] + std::pow(10.0, magDb[k] / 10);
+    const std::size_t first = std::max<std::size_t>(1, std::size_t(std::floor(lo / df)));
+    const std::size_t last = std::min(n - 1, std::size_t(std::ceil(hi / df)));
+    const double half = std::exp2(octave / 2);
+    std::vector<double> out = magDb;
+    for (std::size_t k = first; k <= last; ++k) {
+        const double f = double(k) * df;
+        const std::size_t from = std::clamp(std::size_t(std::ceil(f / half / df)), first, k);
+        const std::size_t to = std::clamp(std::size_t(std::floor(f * half / df)), k, last);
+        const double power = (prefix[to + 1] - prefix[from]) / double(to - from + 1);
+        out[k] = power > 0 ? std::max(10 * std::log10(power), -200.0) : -200.0;
+    }
+    return out;
+}
+
 }  // namespace
 
 std::size_t OnsetIndex(const std::vector<double>& response) {
@@ -51,8 +72,9 @@ Score ScoreCorrection(const std::vector<double>& clean, const std::vector<double
     const std::vector<double> corrected = Convolve(clean, taps, n);
     const std::vector<Platform::Aeq::SmoothBand> bands{{0, 24000, range.smoothOctave}};
     const auto smoothed = [&](const std::vector<double>& x) {
-        return Platform::Aeq::SmoothMagnitudeDb(Platform::Aeq::MagnitudeDb(Platform::RealFft(x, n)),
-                                                df, bands);
+        const auto db = Platform::Aeq::MagnitudeDb(Platform::RealFft(x, n));
+        return range.smoothWithin ? SmoothedWithin(db, df, range.smoothOctave, range.lo, range.hi)
+                                  : Platform::Aeq::SmoothMagnitudeDb(db, df, bands);
     };
     const std::vector<double> measuredDb = smoothed(clean), correctedDb = smoothed(corrected);
     const std::vector<double> filterDb = Platform::Aeq::MagnitudeDb(Platform::RealFft(taps, n));

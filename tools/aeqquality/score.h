@@ -10,6 +10,9 @@ struct ScoreRange {
     double lo = 60, hi = 16000;  // Hz
     double smoothOctave = 1.0 / 6;
     double maxBoostDb = 6;  // decides which points count as reachable
+    // Each point's smoothing window held inside lo..hi: a point near an end of the range
+    // averages only what lies inside it.
+    bool smoothWithin = false;
 };
 
 struct Score {
