@@ -156,21 +156,20 @@ void WritePlayingBand(QTextStream& out, const Tally& tally) {
                 << "\n"
                    "  dB above its own level in the band, nor above 0 dB. A filter cannot rise "
                    "from there to a lift\n"
-                   "  of 10 dB at the end itself: it changes no faster than its taps resolve "
-                   "("
+                   "  of 10 dB at the end itself: it changes no faster than its taps "
+                   "resolve\n"
+                   "  ("
                 << int(Platform::Aeq::kSampleRate / 512) << " Hz at 512 taps, "
                 << int(Platform::Aeq::kSampleRate / 4096)
-                << " Hz at 4096),\n"
-                   "  so its lift rises inside the band: where the noise shortens the window near "
-                   "the end no faster\n"
-                   "  than "
+                << " Hz at 4096), so its lift rises inside the band: where the noise\n"
+                   "  shortens the window near the end no faster than "
                 << Platform::Aeq::kMaxLiftSlopeDb
-                << " dB per octave (a noisier measurement that moves the end moves the lift by "
-                   "little), over at\n"
-                   "  least twice what the taps resolve; where the end is settled and the taps "
-                   "hold it, full a\n"
-                   "  quarter of that in. `drc` lifts at the end by its budget and on beyond the "
-                   "band (next table):\n";
+                << " dB per octave (a noisier measurement\n"
+                   "  that moves the end moves the lift by little), over at least twice what "
+                   "the taps resolve;\n"
+                   "  where the end is settled and the taps hold it, full a quarter of that in. "
+                   "`drc` lifts at the\n"
+                   "  end by its budget and on beyond the band (next table):\n";
             for (const QString& row : tally.playedWorseAtEnd) out << "  - " << row << "\n";
         }
         if (!tally.playedWorseElsewhere.isEmpty())
