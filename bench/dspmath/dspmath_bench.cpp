@@ -23,6 +23,7 @@
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/firresponse.h"
 #include "rackpilot/link/languagetexts.h"
+#include "rackpilot/mainwin/dialogstate.h"
 #include "rackpilot/plots/responseplot.h"
 
 namespace {
@@ -196,7 +197,8 @@ void Drag_ProgramWithRedraw(benchmark::State& state) {
     RecomputeOutput();
     float yMin = -30, yMax = 30;
     const LanguageTexts texts;
-    ResponsePlot plot(yMin, yMax, texts);
+    const MainWindowState::DialogHooks dialogs;
+    ResponsePlot plot(yMin, yMax, dialogs, texts);
     plot.SetPictureSize(1019, 270);
     plot.Engine().Initialised = true;
     plot.SetHooks({[] {

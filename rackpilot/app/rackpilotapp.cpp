@@ -105,12 +105,13 @@ RackpilotApp::RackpilotApp()
     });
     FirmwareLoaders = [] { return std::make_unique<Platform::UnavailableFirmwareLoader>(); };
     m_edit = std::make_unique<EditWindowHost>(
-        std::make_unique<DeviceEditWindow>(
-            m_main->Shared(), m_main->Slots(), m_folders, m_locale, m_main->Tool, m_main->Curves,
-            m_channelFiles, m_plotServices, m_main->Services, m_main->Language.Texts),
+        std::make_unique<DeviceEditWindow>(m_main->Shared(), m_main->Slots(), m_folders, m_locale,
+                                           m_main->Tool, m_main->Curves, m_channelFiles,
+                                           m_plotServices, m_main->Services, m_main->Dialogs,
+                                           m_main->Language.Texts),
         m_main.get());
     m_groups = std::make_unique<GroupWindowSet>(
-        m_main.get(), m_main->Groups, m_main->Curves, m_main->Language.Texts,
+        m_main.get(), m_main->Groups, m_main->Curves, m_main->Dialogs, m_main->Language.Texts,
         [this](qint16 device, qint16 channel) { OpenGroupMember(device, channel); },
         [this](qint16 device, bool shown) { HighlightGroupMemberTile(device, shown); });
     m_liveViews = std::make_unique<AppLiveViews>(*m_main, *m_groups);
@@ -139,7 +140,7 @@ RackpilotApp::~RackpilotApp() {
     if (BlockCommands::Views == &m_edit->Window()) BlockCommands::Views = nullptr;
     m_bridge.reset();
     m_main->Services = {};
-    MainWindowState::Dialogs = {};
+    m_main->Dialogs = {};
     BlockCommands::Services = {};
     PlotCurves::Services = {};
     m_main->GroupServices = {};
@@ -183,18 +184,19 @@ void RackpilotApp::WireMainWindow() {
     s.StartDiscovery = discovery.Start;
     s.StopDiscovery = discovery.Stop;
     s.MeterTick = [&w] { MeterPoll::TimerVuMeter_Timer(w.Curves, &w.TimerVuMeter); };
-    MainWindowState::Dialogs.PopupHandlers[RackMainWindow::kUnitPopupOwner] =
-        [&w](qint16 i, qint16) { w.UnitOutAmpItemSelected(i); };
-    MainWindowState::Dialogs.PopupHandlers[MainActions::kOwnerAddDevice] = [](qint16 i, qint16) {
+    w.Dialogs.PopupHandlers[RackMainWindow::kUnitPopupOwner] = [&w](qint16 i, qint16) {
+        w.UnitOutAmpItemSelected(i);
+    };
+    w.Dialogs.PopupHandlers[MainActions::kOwnerAddDevice] = [](qint16 i, qint16) {
         AddDeviceDialog::PopupItemSelected(i);
     };
     s.ShowConnectDialog = [&w](qint16 slot) {
-        ConnectDialog dialog(w.Discovery, w.Groups, w.GroupServices, w.Curves, slot,
+        ConnectDialog dialog(w.Discovery, w.Groups, w.GroupServices, w.Dialogs, w.Curves, slot,
                              w.Language.Table(), &w);
         dialog.exec();
     };
     s.ShowChangeIpDialog = [&w](qint16 slot) {
-        ConnectionModeDialog dialog(slot, w.Groups, w.Language.Table(), &w);
+        ConnectionModeDialog dialog(slot, w.Groups, w.Dialogs, w.Language.Table(), &w);
         dialog.exec();
     };
     s.SendMute = [](qint16 slot, qint16 channel) { BlockCommands::SendMute(slot, channel); };
@@ -236,7 +238,7 @@ void RackpilotApp::WireMainWindow() {
 
 void RackpilotApp::WireDialogs() {
     RackMainWindow& w = *m_main;
-    auto& d = MainWindowState::Dialogs;
+    auto& d = w.Dialogs;
     d.PopupGenericMenu = [&w](int x, int y, qint16 owner, qint16 arg,
                               const MainWindowState::GenericMenuItems& items) {
         ShowGenericMenu(w, x, y, owner, arg, items);
@@ -271,7 +273,7 @@ private:
 
 void RackpilotApp::WirePrograms() {
     RackMainWindow& w = *m_main;
-    auto& d = MainWindowState::Dialogs;
+    auto& d = m_main->Dialogs;
     d.ShowStoreDialog = [this, &w](qint16 dev, bool store) {
         if (!DeviceTables::IsValidSlot(dev)) return;
         const BusyScope busy;
@@ -359,7 +361,7 @@ void RackpilotApp::WireEditWindow() {
     // device, and into the plot frame when it is not shown yet.
     s.ShowEditWindow = [this](qint16 slot) { ShowEditWindowDocked(slot); };
     s.BringEditWindowToFront = [&host](qint16 slot) { host.BringToFront(slot); };
-    auto& d = MainWindowState::Dialogs;
+    auto& d = m_main->Dialogs;
     d.InitEditGui = [&host](qint16 slot) { host.Show(slot); };
     d.SetEditTitle = [&host](qint16 slot, const QString& title) {
         if (host.IsOpen() && slot == host.Window().Slots.CurrentDevice)
@@ -423,8 +425,8 @@ void RackpilotApp::WireEditWindow() {
     // Modal over the edit window it is opened from (the main window when none is open).
     d.ShowSettingsDialog = [this, &host](qint16 device, bool powerSavePage) {
         QWidget* parent = host.IsOpen() ? static_cast<QWidget*>(&host.Window()) : m_main.get();
-        SettingsDialog dialog(device, powerSavePage, m_main->Groups, m_main->Language.Texts,
-                              parent);
+        SettingsDialog dialog(device, powerSavePage, m_main->Groups, m_main->Dialogs,
+                              m_main->Language.Texts, parent);
         dialog.exec();
     };
     // Modal with the link marked busy.
@@ -527,7 +529,7 @@ void RackpilotApp::WireGroups() {
     m_main->Services.RefreshGroupWindow = [&groups](qint16 g, qint16 d) {
         groups.RefreshGroupList(g, d);
     };
-    auto& d = MainWindowState::Dialogs;
+    auto& d = m_main->Dialogs;
     d.SetGroupMemberAddress = [&groups](qint16 g, qint16 m, const QString& address) {
         groups.SetMemberAddress(g, m, address);
     };
@@ -634,7 +636,7 @@ bool IsAwaited(const std::string& name) {
 std::vector<std::string> UnsetHooks(RackpilotApp& app) {
     Hooks::Missing missing;
     MainWindowState::ForEachHook(app.MainWindow().Services, missing);
-    MainWindowState::ForEachHook(MainWindowState::Dialogs, missing);
+    MainWindowState::ForEachHook(app.MainWindow().Dialogs, missing);
     BlockCommands::ForEachHook(BlockCommands::Services, missing);
     PlotCurves::ForEachHook(PlotCurves::Services, missing);
     PlotDocking::ForEachHook(app.PlotServices(), missing);

@@ -120,7 +120,7 @@ void CrossoverEditor::ConnectCrossoverControls() {
             menu[i].Checked = i < 3 && DeviceTables::ProgramImages[d][PF::kXoverMode + ch - 4] == i;
             if (i < 3) menu[i].Caption = m_c.Language.XoverModeNames[i];
         }
-        EditHandlers::PopupMenuBelow(m_c.ComboXoverMode, 4, menu);
+        EditHandlers::PopupMenuBelow(m_c.Dialogs, m_c.ComboXoverMode, 4, menu);
     });
     QObject::connect(m_c.ComboWinType, &ChoiceBox::Click, m_c.Window, [this] {
         m_dock.ResetCursor();
@@ -133,7 +133,7 @@ void CrossoverEditor::ConnectCrossoverControls() {
                 i < 11 && DeviceTables::ProgramImages[d][PF::kFirWindow + ch - 4] == i;
             if (i < 11) menu[i].Caption = m_c.Language.FirWindowNames[i];
         }
-        EditHandlers::PopupMenuBelow(m_c.ComboWinType, 5, menu);
+        EditHandlers::PopupMenuBelow(m_c.Dialogs, m_c.ComboWinType, 5, menu);
     });
     QObject::connect(m_c.BtnFirByp, &FlatPushButton::Click, m_c.Window,
                      [this] { BtnFirByp_Click(); });

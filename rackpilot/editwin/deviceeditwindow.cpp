@@ -60,9 +60,10 @@ DeviceEditWindow::DeviceEditWindow(SharedWindowState& shared, DeviceSlots::SlotS
                                    const BlockCommands::ChannelFileHooks& channelFiles,
                                    const PlotDocking::ServiceHooks& plotServices,
                                    const MainWindowState::ServiceHooks& mainServices,
+                                   const MainWindowState::DialogHooks& dialogs,
                                    const LanguageTexts& texts, QWidget* parent)
     : QWidget(parent, Qt::Window),
-      EditWindowControls(this, slotState, curves, texts),
+      EditWindowControls(this, slotState, curves, dialogs, texts),
       m_shared(shared),
       m_mainServices(mainServices),
       m_locale(locale),

@@ -13,15 +13,14 @@
 
 namespace EditHandlers {
 
-
-void ShowPopup(QWidget* below, const QStringList& captions, int checked, qint16 owner, qint16 arg,
-               int greyed) {
-    ShowPopupAt(below->mapToGlobal(QPoint(0, below->height())), captions, checked, owner, arg,
-                greyed);
+void ShowPopup(const MainWindowState::DialogHooks& dialogs, QWidget* below,
+               const QStringList& captions, int checked, qint16 owner, qint16 arg, int greyed) {
+    ShowPopupAt(dialogs, below->mapToGlobal(QPoint(0, below->height())), captions, checked, owner,
+                arg, greyed);
 }
 
-void ShowPopupAt(const QPoint& at, const QStringList& captions, int checked, qint16 owner,
-                 qint16 arg, int greyed) {
+void ShowPopupAt(const MainWindowState::DialogHooks& dialogs, const QPoint& at,
+                 const QStringList& captions, int checked, qint16 owner, qint16 arg, int greyed) {
     MainWindowState::GenericMenuItems menu;
     for (int i = 0; i < int(menu.size()); ++i) {
         const bool shown = i < captions.size();
@@ -30,15 +29,15 @@ void ShowPopupAt(const QPoint& at, const QStringList& captions, int checked, qin
         menu[i].Enabled = i != greyed;
         if (shown) menu[i].Caption = captions[i];
     }
-    Hooks::Call(MainWindowState::Dialogs.PopupGenericMenu,
-                "MainWindowState::Dialogs.PopupGenericMenu", at.x(), at.y(), owner, arg, menu);
+    Hooks::Call(dialogs.PopupGenericMenu, "MainWindowState::Dialogs.PopupGenericMenu", at.x(),
+                at.y(), owner, arg, menu);
 }
 
-void PopupMenuBelow(QWidget* control, qint16 owner, const MainWindowState::GenericMenuItems& menu) {
+void PopupMenuBelow(const MainWindowState::DialogHooks& dialogs, QWidget* control, qint16 owner,
+                    const MainWindowState::GenericMenuItems& menu) {
     const QPoint at = control->mapToGlobal(QPoint(0, control->height()));
-    Hooks::Call(MainWindowState::Dialogs.PopupGenericMenu,
-                "MainWindowState::Dialogs.PopupGenericMenu", at.x(), at.y(), owner, qint16(0),
-                menu);
+    Hooks::Call(dialogs.PopupGenericMenu, "MainWindowState::Dialogs.PopupGenericMenu", at.x(),
+                at.y(), owner, qint16(0), menu);
 }
 
 quint8& Image(qint16 device, int offset) { return DeviceTables::ProgramImages[device][offset]; }

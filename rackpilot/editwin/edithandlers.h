@@ -18,19 +18,22 @@ class QWidget;
 
 namespace EditHandlers {
 
-// The shared popup: items 0..n-1 show the captions, item `checked` carries the check mark, item
-// `greyed` (when one of them) is shown disabled, the others up to 32 are hidden; the menu pops
-// up below the lower left corner of `below` for the owner and its argument (the chosen item goes
-// to the owner's entry of MainWindowState::Dialogs.PopupHandlers with the argument).
-void ShowPopup(QWidget* below, const QStringList& captions, int checked, qint16 owner, qint16 arg,
-               int greyed = -1);
+// The shared popup of dialogs (the main window's hooks): items 0..n-1 show the captions, item
+// `checked` carries the check mark, item `greyed` (when one of them) is shown disabled, the others
+// up to 32 are hidden; the menu pops up below the lower left corner of `below` for the owner and
+// its argument (the chosen item goes to the owner's entry of dialogs.PopupHandlers with the
+// argument).
+void ShowPopup(const MainWindowState::DialogHooks& dialogs, QWidget* below,
+               const QStringList& captions, int checked, qint16 owner, qint16 arg, int greyed = -1);
 // The same at a global point (pixels).
-void ShowPopupAt(const QPoint& at, const QStringList& captions, int checked, qint16 owner,
-                 qint16 arg, int greyed = -1);
+void ShowPopupAt(const MainWindowState::DialogHooks& dialogs, const QPoint& at,
+                 const QStringList& captions, int checked, qint16 owner, qint16 arg,
+                 int greyed = -1);
 
 // The shared popup with the caller's items, popped up for `owner` below the lower left corner of
 // `control`.
-void PopupMenuBelow(QWidget* control, qint16 owner, const MainWindowState::GenericMenuItems& menu);
+void PopupMenuBelow(const MainWindowState::DialogHooks& dialogs, QWidget* control, qint16 owner,
+                    const MainWindowState::GenericMenuItems& menu);
 
 // Image byte of the current device.
 quint8& Image(qint16 device, int offset);

@@ -1,7 +1,7 @@
 // rackpilot/editwin/editwindowcontrols.h — EditWindowControls: the device edit window's controls
 // by their design names, and the few window services its parts and fill routines use (the window
-// widget, the loaded state, the dialog choices, the channel plot, a page change). The window is
-// made of it; every part is handed it, so no part needs the window itself.
+// widget, the loaded state, the dialog choices and hooks, the channel plot, a page change). The
+// window is made of it; every part is handed it, so no part needs the window itself.
 #pragma once
 #include <QLabel>
 #include <QLineEdit>
@@ -41,12 +41,16 @@ class ChannelPlotWindow;
 namespace PlotCurves {
 class CurveStore;
 }
+namespace MainWindowState {
+struct DialogHooks;
+}
 struct LanguageTexts;
 
 struct EditWindowControls {
     EditWindowControls(QWidget* window, DeviceSlots::SlotState& slotState,
-                       PlotCurves::CurveStore& curves, const LanguageTexts& language)
-        : Window(window), Slots(slotState), Curves(curves), Language(language) {}
+                       PlotCurves::CurveStore& curves, const MainWindowState::DialogHooks& dialogs,
+                       const LanguageTexts& language)
+        : Window(window), Slots(slotState), Curves(curves), Dialogs(dialogs), Language(language) {}
     EditWindowControls(const EditWindowControls&) = delete;
     EditWindowControls& operator=(const EditWindowControls&) = delete;
 
@@ -63,6 +67,8 @@ struct EditWindowControls {
     DeviceSlots::SlotState& Slots;
     // The main window's response curves: the window's edits recompute them, its plot draws them.
     PlotCurves::CurveStore& Curves;
+    // The main window's dialog hooks: the whole-device dialogs, the shared popup, its handlers.
+    const MainWindowState::DialogHooks& Dialogs;
     // The texts of the language the window shows (its owner's).
     const LanguageTexts& Language;
     // Between Form_Load and the close of the window.

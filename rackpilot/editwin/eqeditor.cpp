@@ -237,7 +237,7 @@ void EqEditor::ComboEqMode_Click(qint16 Index) {
         return;
     const qint16 mode =
         BitBytes::GetBit(Sel(m_c.Slots, d) - 4, DeviceTables::ProgramImages[d][PF::kOutputEqMode]);
-    EditHandlers::ShowPopup(m_c.ComboEqMode[Index],
+    EditHandlers::ShowPopup(m_c.Dialogs, m_c.ComboEqMode[Index],
                             {m_c.Language.EqModeNames[0], m_c.Language.EqModeNames[1]}, mode,
                             m_c.kOwnerEqMode, 0);
 }

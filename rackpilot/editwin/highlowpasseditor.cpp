@@ -92,7 +92,7 @@ void HighLowPassEditor::ComboXpLp_Click(qint16 index) {
         menu[i].Checked = i < kSlopeCount && i == current;  // a stored code outside stays hidden
         if (i < kSlopeCount) menu[i].Caption = m_c.Language.SlopeNames[i];
     }
-    EditHandlers::PopupMenuBelow(m_c.ComboXpLp[index], owner, menu);
+    EditHandlers::PopupMenuBelow(m_c.Dialogs, m_c.ComboXpLp[index], owner, menu);
 }
 
 void HighLowPassEditor::HpLpItemSelected(qint16 owner, qint16 item) {

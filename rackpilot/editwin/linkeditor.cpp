@@ -115,7 +115,7 @@ void LinkEditor::BlockOut_SpeakerDriveClick(qint16 Index, float X, float Y, floa
                                         qsizetype(DeviceTables::LoadNames[c].size()));
     const QPoint at =
         m_c.BlockOut[Index]->mapToGlobal(QPoint(UiLayout::Px(X), UiLayout::Px(Y + H)));
-    EditHandlers::ShowPopupAt(at, captions, checked, m_c.kOwnerSpeakerDrive, Index);
+    EditHandlers::ShowPopupAt(m_c.Dialogs, at, captions, checked, m_c.kOwnerSpeakerDrive, Index);
 }
 
 void LinkEditor::SpeakerDriveSelectedItem(qint16 output, qint16 Index) {

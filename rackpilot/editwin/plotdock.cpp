@@ -30,7 +30,7 @@ PlotDock::~PlotDock() {
 ChannelPlotWindow* PlotDock::Plot() {
     if (!m_c.ChannelPlot)
         m_c.ChannelPlot = new ChannelPlotWindow(m_state, m_c.Choices, m_folders, m_c.Curves,
-                                                m_services, m_c.Language, m_c.Slots);
+                                                m_services, m_c.Dialogs, m_c.Language, m_c.Slots);
     return m_c.ChannelPlot;
 }
 
@@ -95,7 +95,7 @@ void PlotDock::PlotClickView() {
     DeviceLink::Busy = -1;
     {
         QPointer<AllChannelsPlotDialog> view =
-            new AllChannelsPlotDialog(m_c.Curves, m_c.Language, m_c.Slots, m_c.Window);
+            new AllChannelsPlotDialog(m_c.Curves, m_c.Dialogs, m_c.Language, m_c.Slots, m_c.Window);
         view->setAttribute(Qt::WA_DeleteOnClose);
         view->Form_Load();
         view->exec();

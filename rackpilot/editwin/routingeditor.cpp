@@ -41,8 +41,8 @@ void RoutingEditor::ComboInpSrc_Click(qint16 Index) {
     const qint16 bit = BitBytes::GetBit(Index, DeviceTables::ProgramImages[d][PF::kInputSource]);
     const auto& names = m_c.Language.InputSourceNames;
     const bool second = HasSecondInputSource(d);
-    EditHandlers::ShowPopup(m_c.ComboInpSrc[Index], {names[0], names[1]}, second ? bit : 0,
-                            m_c.kOwnerInputSource, Index,
+    EditHandlers::ShowPopup(m_c.Dialogs, m_c.ComboInpSrc[Index], {names[0], names[1]},
+                            second ? bit : 0, m_c.kOwnerInputSource, Index,
                             second ? -1 : 1);  // without the network input its item shows greyed
 }
 
@@ -67,7 +67,7 @@ void RoutingEditor::ComboSrc_Click(qint16 Index) {
     if (!DeviceTables::IsValidSlot(d) || Index < 0 || Index > 3) return;
     QStringList captions;
     for (int k = 0; k < SourceCount(Index); ++k) captions << m_c.Language.SourceNames[k];
-    EditHandlers::ShowPopup(m_c.ComboSrc[Index], captions,
+    EditHandlers::ShowPopup(m_c.Dialogs, m_c.ComboSrc[Index], captions,
                             DeviceTables::ProgramImages[d][PF::kOutputSource + Index],
                             m_c.kOwnerRoutingSource, Index);
 }

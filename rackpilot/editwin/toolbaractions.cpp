@@ -127,7 +127,7 @@ void ToolbarActions::ToolbarImage_Click(qint16 index) {
     m_dock.Plot()->ResetCursorBig();
     const qint16 d = m_c.Slots.CurrentDevice;
     if (!DeviceTables::IsValidSlot(d)) return;
-    const auto& dialogs = MainWindowState::Dialogs;
+    const auto& dialogs = m_c.Dialogs;
     DeviceTables::SettingsBlock& settings = DeviceTables::DeviceSettings[d];
     switch (index) {
         case EditToolbar::Load: {
@@ -262,7 +262,7 @@ void ToolbarActions::ProgramPasswordPrompt(qint16 d) {
         S("StrPleaseinserttheprogrampassword") + QStringLiteral("\n") + S("Strdoyouwanttocontinue"),
         Platform::MsgButtons::YesNo, Platform::MsgIcon::Exclamation, S("StrProgramLockedLc"));
     if (answer == Platform::MsgResult::Yes)
-        Dialog(m_c.Language.Table, MainWindowState::Dialogs.ShowProgramPasswordDialog,
+        Dialog(m_c.Language.Table, m_c.Dialogs.ShowProgramPasswordDialog,
                "MainWindowState::Dialogs.ShowProgramPasswordDialog");
 }
 
@@ -285,7 +285,7 @@ void ToolbarActions::AdminLogin(qint16 d) {
         return;
     }
     const qint16 before = state;
-    Dialog(m_c.Language.Table, MainWindowState::Dialogs.ShowPasswordDialog,
+    Dialog(m_c.Language.Table, m_c.Dialogs.ShowPasswordDialog,
            "MainWindowState::Dialogs.ShowPasswordDialog", d, 1);
     if (state == before) return;
     if (state != 1) {
@@ -316,7 +316,7 @@ void ToolbarActions::FactoryRecall(qint16 d) {
     if (Offline(d)) {
         // The recalled program keeps what the recall-mode bits protect; without that step the
         // recall would lose them, so it waits for its subsystem.
-        const auto& keep = MainWindowState::Dialogs.SaveRecallKeepValues;
+        const auto& keep = m_c.Dialogs.SaveRecallKeepValues;
         if (!keep) {
             Hooks::ReportUnset("MainWindowState::Dialogs.SaveRecallKeepValues");
             Warn(S.Of, "StrNotAvailable", "StrRecallFactoryProgramlc",
@@ -355,7 +355,7 @@ void ToolbarActions::FactoryRecall(qint16 d) {
 void ToolbarActions::BtnPowerSave_Click() {
     const qint16 d = m_c.Slots.CurrentDevice;
     if (!DeviceTables::IsValidSlot(d)) return;
-    Dialog(m_c.Language.Table, MainWindowState::Dialogs.ShowSettingsDialog,
+    Dialog(m_c.Language.Table, m_c.Dialogs.ShowSettingsDialog,
            "MainWindowState::Dialogs.ShowSettingsDialog", d, true);
 }
 

@@ -40,12 +40,14 @@ bool BandBypassed(const GroupRecord& r, int b) { return (r.PeqGain[b] & 0x80) !=
 
 GroupEqPlot::GroupEqPlot(Grouping::GroupWindowState& state, const Grouping::GroupState& groups,
                          const PlotCurves::CurveStore& curves, Grouping::GroupViews& views,
-                         const LanguageTexts& texts, QWidget* parent)
+                         const MainWindowState::DialogHooks& dialogs, const LanguageTexts& texts,
+                         QWidget* parent)
     : QWidget(parent),
       m_state(state),
       m_groups(groups),
       m_curves(curves),
       m_views(views),
+      m_dialogs(dialogs),
       m_texts(texts) {
     m_timerCursor.setSingleShot(false);
     connect(&m_timerCursor, &QTimer::timeout, this, [this] { TimerCursor_Timer(); });
@@ -58,7 +60,7 @@ void GroupEqPlot::Initialize(qint16 group) {
     m_group = group;
     auto& range = m_state.GroupPlotRange[group];
     range = {-30.0f, 30.0f};
-    m_plot = std::make_unique<ResponsePlot>(range[0], range[1], m_texts, this);
+    m_plot = std::make_unique<ResponsePlot>(range[0], range[1], m_dialogs, m_texts, this);
     m_plot->SetTables(GroupTables());
     m_plot->SetOptions({ResponsePlot::kOwnerGroupPlot, true, false});
     m_plot->SetHooks({[this] {

@@ -19,6 +19,9 @@ namespace Grouping {
 class GroupViews;
 }
 struct LanguageTexts;
+namespace MainWindowState {
+struct DialogHooks;
+}
 
 class GroupEqPlot : public QWidget {
     Q_OBJECT
@@ -27,11 +30,12 @@ public:
 
     // state: the group window set's; the plot keeps its range and cursor flag there per group.
     // groups: the records it draws (the main window's); curves: the main window's, whose group
-    // curves it draws; views: the group windows a held band is marked on; texts: the language
-    // shown (the group window's).
+    // curves it draws; views: the group windows a held band is marked on; dialogs: the main
+    // window's hooks (the plot-type popup); texts: the language shown (the group window's).
     GroupEqPlot(Grouping::GroupWindowState& state, const Grouping::GroupState& groups,
                 const PlotCurves::CurveStore& curves, Grouping::GroupViews& views,
-                const LanguageTexts& texts, QWidget* parent = nullptr);
+                const MainWindowState::DialogHooks& dialogs, const LanguageTexts& texts,
+                QWidget* parent = nullptr);
     ~GroupEqPlot() override;
 
     // Binds the control to group (once), resets the group's range to -30..+30 dB and draws.
@@ -88,6 +92,7 @@ private:
     const Grouping::GroupState& m_groups;
     const PlotCurves::CurveStore& m_curves;
     Grouping::GroupViews& m_views;
+    const MainWindowState::DialogHooks& m_dialogs;
     const LanguageTexts& m_texts;
     qint16 m_group = 0;
     std::unique_ptr<ResponsePlot> m_plot;

@@ -107,13 +107,14 @@ void ColorShape::paintEvent(QPaintEvent*) {
 
 GroupWindow::GroupWindow(Grouping::GroupWindowState& state, Grouping::GroupState& groups,
                          PlotCurves::CurveStore& curves, Grouping::GroupViews& views,
-                         const LanguageTexts& texts, GroupWindowActions actions, qint32 handle,
-                         QWidget* parent)
+                         const MainWindowState::DialogHooks& dialogs, const LanguageTexts& texts,
+                         GroupWindowActions actions, qint32 handle, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
       m_state(state),
       m_groups(groups),
       m_curves(curves),
       m_views(views),
+      m_dialogs(dialogs),
       m_texts(texts),
       m_actions(std::move(actions)),
       m_handle(handle) {
@@ -194,7 +195,7 @@ GroupWindow::GroupWindow(Grouping::GroupWindowState& state, Grouping::GroupState
             [this](qint16 byp) { GroupPeq_Bypass(byp); });
     connect(m_peq, &InputPeqEditor::PEQFlat, this,
             [this](const std::vector<quint8>& bands) { GroupPeq_Flat(bands); });
-    m_plot = new GroupEqPlot(m_state, m_groups, m_curves, m_views, m_texts, m_body);
+    m_plot = new GroupEqPlot(m_state, m_groups, m_curves, m_views, m_dialogs, m_texts, m_body);
     m_plot->hide();
     m_titleBar->raise();  // over the body's top, which it hides
     connect(m_plot, &GroupEqPlot::BandCursorMoved, this,

@@ -56,12 +56,12 @@ public:
     // Builds the controls; handle is the value the window writes into its group's record. state
     // and groups are the group window set's, which outlive the window; a moved window writes its
     // place into groups. curves: the main window's, which outlive the window. views: the group
-    // windows the group operations show on (the set's). texts: the language shown (the main
-    // window's).
+    // windows the group operations show on (the set's). dialogs: the main window's hooks (the
+    // plot's popup). texts: the language shown (the main window's).
     GroupWindow(Grouping::GroupWindowState& state, Grouping::GroupState& groups,
                 PlotCurves::CurveStore& curves, Grouping::GroupViews& views,
-                const LanguageTexts& texts, GroupWindowActions actions, qint32 handle,
-                QWidget* parent = nullptr);
+                const MainWindowState::DialogHooks& dialogs, const LanguageTexts& texts,
+                GroupWindowActions actions, qint32 handle, QWidget* parent = nullptr);
     ~GroupWindow() override;
     // Loads the window for group g (once the set can find it).
     void Form_Load(qint16 g);
@@ -165,6 +165,7 @@ private:
     Grouping::GroupState& m_groups;
     PlotCurves::CurveStore& m_curves;
     Grouping::GroupViews& m_views;
+    const MainWindowState::DialogHooks& m_dialogs;
     const LanguageTexts& m_texts;
     GroupWindowActions m_actions;
     qint32 m_handle;

@@ -12,6 +12,9 @@
 
 class GroupWindow;
 struct LanguageTexts;
+namespace MainWindowState {
+struct DialogHooks;
+}
 
 class GroupWindowSet : public QObject, public Grouping::GroupViews {
     Q_OBJECT
@@ -21,9 +24,10 @@ public:
     // the main window's curves (the group curves their plots draw, the members' channel curves).
     // openMember(device, channel) shows the member channel in the device edit window;
     // highlightDevice(device, shown) marks the device's tile while a member row of it is pressed.
-    // texts: the language the windows show (the main window's).
+    // dialogs: the main window's hooks (the plots' popup). texts: the language the windows show
+    // (the main window's).
     GroupWindowSet(QWidget* parent, Grouping::GroupState& groups, PlotCurves::CurveStore& curves,
-                   const LanguageTexts& texts,
+                   const MainWindowState::DialogHooks& dialogs, const LanguageTexts& texts,
                    std::function<void(qint16, qint16)> openMember,
                    std::function<void(qint16, bool)> highlightDevice);
     ~GroupWindowSet() override;
@@ -70,6 +74,7 @@ private:
     QWidget* m_parent;
     Grouping::GroupState& m_groups;
     PlotCurves::CurveStore& m_curves;
+    const MainWindowState::DialogHooks& m_dialogs;
     const LanguageTexts& m_texts;
     Grouping::GroupWindowState m_state;
     std::function<void(qint16, qint16)> m_openMember;

@@ -36,8 +36,9 @@ QString ModelName(qint16 model) {
 }  // namespace
 
 AddDeviceDialog::AddDeviceDialog(qint16 slot, AddDeviceChoice& choice,
+                                 const MainWindowState::DialogHooks& dialogs,
                                  const LanguageTable::Table& table, QWidget* parent)
-    : QDialog(parent), m_slot(slot), m_choice(choice), m_table(table) {
+    : QDialog(parent), m_slot(slot), m_choice(choice), m_dialogs(dialogs), m_table(table) {
     setModal(true);
     auto* layout = new QVBoxLayout(this);
     for (auto& l : FieldCaptions) l = new QLabel(this);
@@ -93,9 +94,8 @@ void AddDeviceDialog::LabelDeviceSelected_Click() {
     }
     PopupOpener() = this;
     const QPoint below = LabelDeviceSelected->mapToGlobal(QPoint(0, LabelDeviceSelected->height()));
-    Hooks::Call(MainWindowState::Dialogs.PopupGenericMenu,
-                "MainWindowState::Dialogs.PopupGenericMenu", below.x(), below.y(), kAddDeviceOwner,
-                qint16(0), menu);
+    Hooks::Call(m_dialogs.PopupGenericMenu, "MainWindowState::Dialogs.PopupGenericMenu", below.x(),
+                below.y(), kAddDeviceOwner, qint16(0), menu);
 }
 
 void AddDeviceDialog::PopupItemSelected(qint16 index) {

@@ -12,6 +12,9 @@ class QFrame;
 class QLabel;
 class QPushButton;
 class QRadioButton;
+namespace MainWindowState {
+struct DialogHooks;
+}
 
 // The model and link chosen last in the dialog; the next one opens with them.
 struct AddDeviceChoice {
@@ -28,8 +31,10 @@ public:
                                                        true, true, false, false};
 
     // A dialog that fills the free slot, starting from and keeping its choice in choice (the main
-    // window's), in table's language; runs Form_Load.
-    AddDeviceDialog(qint16 slot, AddDeviceChoice& choice, const LanguageTable::Table& table,
+    // window's), in table's language; runs Form_Load. Its model selector pops the shared menu up
+    // through dialogs (the main window's).
+    AddDeviceDialog(qint16 slot, AddDeviceChoice& choice,
+                    const MainWindowState::DialogHooks& dialogs, const LanguageTable::Table& table,
                     QWidget* parent = nullptr);
 
     void Form_Load();
@@ -54,5 +59,6 @@ public:
 private:
     qint16 m_slot;
     AddDeviceChoice& m_choice;
+    const MainWindowState::DialogHooks& m_dialogs;
     const LanguageTable::Table& m_table;
 };

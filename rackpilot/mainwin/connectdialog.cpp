@@ -83,6 +83,7 @@ void CopyRange(const DeviceTables::SettingsBlock& from, DeviceTables::SettingsBl
 
 ConnectDialog::ConnectDialog(DiscoveryLists& lists, Grouping::GroupState& groups,
                              const Grouping::GroupServiceHooks& groupServices,
+                             const MainWindowState::DialogHooks& dialogs,
                              PlotCurves::CurveStore& curves, std::optional<qint16> device,
                              const LanguageTable::Table& table, QWidget* parent)
     : QDialog(parent),
@@ -90,6 +91,7 @@ ConnectDialog::ConnectDialog(DiscoveryLists& lists, Grouping::GroupState& groups
       m_lists(lists),
       m_groups(groups),
       m_groupServices(groupServices),
+      m_dialogs(dialogs),
       m_curves(curves),
       m_table(table) {
     setModal(true);
@@ -141,8 +143,7 @@ void ConnectDialog::ShowConnected(qint16 d) {
     DeviceSlots::RefreshTileStatus(d);
     if (DeviceTables::DeviceTable[d].EditOpen == -1) {
         ProgramPasswordCheck(d);
-        Hooks::Call(MainWindowState::Dialogs.InitEditGui, "MainWindowState::Dialogs.InitEditGui",
-                    d);
+        Hooks::Call(m_dialogs.InitEditGui, "MainWindowState::Dialogs.InitEditGui", d);
     }
 }
 
@@ -212,7 +213,7 @@ void ConnectDialog::ProgramPasswordCheck(qint16 d) {
             m_text("Strdoyouwanttocontinue"),
         Platform::MsgButtons::YesNo, Platform::MsgIcon::Question, m_text("StrProgramLockedLc"));
     if (answer == Platform::MsgResult::Yes)
-        Hooks::Call(MainWindowState::Dialogs.ShowProgramPasswordDialog,
+        Hooks::Call(m_dialogs.ShowProgramPasswordDialog,
                     "MainWindowState::Dialogs.ShowProgramPasswordDialog");
 }
 
@@ -506,12 +507,12 @@ void ConnectDialog::StoreParameterOfTheGroup(qint16 d,
 void OpenConnectDialog(SharedWindowState& shared, DiscoveryLists& lists,
                        Grouping::GroupState& groups,
                        const Grouping::GroupServiceHooks& groupServices,
-                       PlotCurves::CurveStore& curves, std::optional<qint16> device,
-                       const LanguageTable::Table& table) {
+                       const MainWindowState::DialogHooks& dialogs, PlotCurves::CurveStore& curves,
+                       std::optional<qint16> device, const LanguageTable::Table& table) {
     shared.ConnectDialogOpen = -1;
     DeviceLink::Busy = -1;
     {
-        ConnectDialog dialog(lists, groups, groupServices, curves, device, table);
+        ConnectDialog dialog(lists, groups, groupServices, dialogs, curves, device, table);
         dialog.exec();
     }
     DeviceLink::Busy = 0;

@@ -11,6 +11,9 @@
 #include "rackpilot/link/sharedwindowstate.h"
 
 struct DiscoveryLists;
+namespace MainWindowState {
+struct DialogHooks;
+}
 namespace PlotCurves {
 class CurveStore;
 }
@@ -33,10 +36,12 @@ public:
     // Builds the widgets and runs Form_Load. device: the one slot OK connects; none: every listed
     // amplifier that is not connected. A device whose read fails is added to lists' released.
     // groups (the main window's) are what a connected device joins, through groupServices (the
-    // main window's); curves (the main window's) keep the FIR curves of what a load writes;
+    // main window's); dialogs (the main window's) show the edit window anew and ask for a
+    // program password; curves (the main window's) keep the FIR curves of what a load writes;
     // table (the main window's): the language shown.
     ConnectDialog(DiscoveryLists& lists, Grouping::GroupState& groups,
-                  const Grouping::GroupServiceHooks& groupServices, PlotCurves::CurveStore& curves,
+                  const Grouping::GroupServiceHooks& groupServices,
+                  const MainWindowState::DialogHooks& dialogs, PlotCurves::CurveStore& curves,
                   std::optional<qint16> device, const LanguageTable::Table& table,
                   QWidget* parent = nullptr);
 
@@ -85,6 +90,7 @@ private:
     DiscoveryLists& m_lists;
     Grouping::GroupState& m_groups;
     const Grouping::GroupServiceHooks& m_groupServices;
+    const MainWindowState::DialogHooks& m_dialogs;
     PlotCurves::CurveStore& m_curves;
     const LanguageTable::Table& m_table;
     const LanguageTable::TextOf m_text{m_table};
@@ -95,5 +101,5 @@ private:
 void OpenConnectDialog(SharedWindowState& shared, DiscoveryLists& lists,
                        Grouping::GroupState& groups,
                        const Grouping::GroupServiceHooks& groupServices,
-                       PlotCurves::CurveStore& curves, std::optional<qint16> device,
-                       const LanguageTable::Table& table);
+                       const MainWindowState::DialogHooks& dialogs, PlotCurves::CurveStore& curves,
+                       std::optional<qint16> device, const LanguageTable::Table& table);

@@ -22,8 +22,9 @@ constexpr qint16 kLan = 2;
 }  // namespace
 
 ConnectionModeDialog::ConnectionModeDialog(qint16 slot, const Grouping::GroupState& groups,
+                                           const MainWindowState::DialogHooks& dialogs,
                                            const LanguageTable::Table& table, QWidget* parent)
-    : QDialog(parent), m_slot(slot), m_groups(groups), m_table(table) {
+    : QDialog(parent), m_slot(slot), m_groups(groups), m_dialogs(dialogs), m_table(table) {
     setModal(true);
     setWindowTitle(QStringLiteral("Change Connection Mode"));
     auto* layout = new QVBoxLayout(this);
@@ -94,8 +95,8 @@ void ConnectionModeDialog::ActionButtons_Click(qint16 index) {
     if (DeviceSlots::DeviceTile* tile = DeviceSlots::TileOf(slot)) tile->SetAddress(address);
     if (e.EditOpen == -1) {
         e.LinkCaption = SlotCaptions::LinkText(e);
-        Hooks::Call(MainWindowState::Dialogs.SetEditTitle, "MainWindowState::Dialogs.SetEditTitle",
-                    slot, SlotCaptions::EditTitle(e));
+        Hooks::Call(m_dialogs.SetEditTitle, "MainWindowState::Dialogs.SetEditTitle", slot,
+                    SlotCaptions::EditTitle(e));
     }
     for (qint16 g = 0; g < Grouping::kGroupCount; ++g) {
         const GroupRecord& rec = m_groups.GroupTable[g];
@@ -103,7 +104,7 @@ void ConnectionModeDialog::ActionButtons_Click(qint16 index) {
         for (int c = 0; c < DeviceTables::kChannelCount; ++c) {
             const int m = slot * DeviceTables::kChannelCount + c;
             if (rec.Members[m] == -1)
-                Hooks::Call(MainWindowState::Dialogs.SetGroupMemberAddress,
+                Hooks::Call(m_dialogs.SetGroupMemberAddress,
                             "MainWindowState::Dialogs.SetGroupMemberAddress", g, qint16(m),
                             address);
         }

@@ -12,13 +12,18 @@
 class QFrame;
 class QPushButton;
 class QRadioButton;
+namespace MainWindowState {
+struct DialogHooks;
+}
 
 class ConnectionModeDialog : public QDialog {
     Q_OBJECT
 public:
     // Runs Form_Load for the slot whose link it changes; groups (the main window's) name the
-    // group windows whose member labels show the new address; table: the language shown.
+    // group windows whose member labels show the new address, set with the edit title through
+    // dialogs (the main window's); table: the language shown.
     ConnectionModeDialog(qint16 slot, const Grouping::GroupState& groups,
+                         const MainWindowState::DialogHooks& dialogs,
                          const LanguageTable::Table& table, QWidget* parent = nullptr);
 
     void Form_Load();
@@ -37,5 +42,6 @@ public:
 private:
     qint16 m_slot;
     const Grouping::GroupState& m_groups;
+    const MainWindowState::DialogHooks& m_dialogs;
     const LanguageTable::Table& m_table;
 };

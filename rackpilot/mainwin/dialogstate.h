@@ -1,5 +1,6 @@
-// rackpilot/mainwin/dialogstate.h — choices the add-device, search and change-link dialogs share
-// with their openers and with the edit window's title.
+// rackpilot/mainwin/dialogstate.h — what the dialogs, menus and plots call of windows built
+// elsewhere (the dialog hooks the main window holds), the shared popup's items and the export
+// choice.
 #pragma once
 #include <QString>
 #include <QtGlobal>
@@ -34,8 +35,9 @@ struct ExportAnswer {
     std::optional<ExportChoice> Choice;
 };
 
-// What the dialogs and menu actions call of windows and subsystems built elsewhere. Each owner
-// fills its entries; an empty one does nothing (or answers as stated).
+// What the dialogs and menu actions call of windows and subsystems built elsewhere. The main
+// window holds the table and hands it to its dialogs, the edit window and the plots; the
+// composition root fills it. An empty entry does nothing (or answers as stated).
 struct DialogHooks {
     // Pops the shared menu up with items below the given global point (x, y in pixels) for
     // owner; the chosen item goes to the owner's handler with arg (the owner's channel, pair or
@@ -75,7 +77,6 @@ struct DialogHooks {
     // by owner code.
     std::array<std::function<void(qint16 index, qint16 arg)>, 22> PopupHandlers;
 };
-extern DialogHooks Dialogs;
 
 // The popup handlers by owner code, named where the owner's choices go to a handler (owners 7,
 // 15, 17, 18 and 20 have none).

@@ -49,26 +49,26 @@ void InstallMainActions(RackMainWindow& w) {
     using namespace MainActions;
     const std::array<std::function<void()>, 10> actions = {
         [&w] {
-            ImageButton_Click(w.Folders().AppPath, 1, w.Groups, w.GroupServices,
+            ImageButton_Click(w.Folders().AppPath, 1, w.Groups, w.GroupServices, w.Dialogs,
                               w.Language.Table());
         },
         [&w] {
-            ImageButton_Click(w.Folders().AppPath, 2, w.Groups, w.GroupServices,
+            ImageButton_Click(w.Folders().AppPath, 2, w.Groups, w.GroupServices, w.Dialogs,
                               w.Language.Table());
         },
         [&w] {
-            ImageButton_Click(w.Folders().AppPath, 7, w.Groups, w.GroupServices,
+            ImageButton_Click(w.Folders().AppPath, 7, w.Groups, w.GroupServices, w.Dialogs,
                               w.Language.Table());
         },
-        [&w] { ImgSearchDev_Click(w.Language.Table()); },
-        [&w] { ImageAdd_Click(w.AddDevice, w.Language.Table()); },
+        [&w] { ImgSearchDev_Click(w.Dialogs, w.Language.Table()); },
+        [&w] { ImageAdd_Click(w.AddDevice, w.Dialogs, w.Language.Table()); },
         [&w] {
-            ImageConnect_Click(w.Shared(), w.Discovery, w.Groups, w.GroupServices, w.Curves,
-                               w.Language.Table());
+            ImageConnect_Click(w.Shared(), w.Discovery, w.Groups, w.GroupServices, w.Dialogs,
+                               w.Curves, w.Language.Table());
         },
         [&w] { ImageDisconnect_Click(w.Discovery, w.Groups, w.GroupServices, w.Language.Texts); },
         [&w] {
-            ImageButton_Click(w.Folders().AppPath, 0, w.Groups, w.GroupServices,
+            ImageButton_Click(w.Folders().AppPath, 0, w.Groups, w.GroupServices, w.Dialogs,
                               w.Language.Table());
         },
         [] { ImagePowerOn_Click(); },
@@ -81,14 +81,14 @@ void InstallMainActions(RackMainWindow& w) {
     if (language)
         clicks->Add(language, [language, &w] {
             const QPoint below = language->mapToGlobal(QPoint(0, language->height()));
-            LabelButtonLanguage_Click(below.x(), below.y(), w.Language.Table());
+            LabelButtonLanguage_Click(below.x(), below.y(), w.Dialogs, w.Language.Table());
         });
 
     for (std::size_t i = 0; i < w.GenericMenuItem.size(); ++i)
         QObject::connect(w.GenericMenuItem[i], &QAction::triggered, &w, [&w, i] {
             const qint16 language = w.Language.Table().Language;
             GenericMenuItem_Click(w.GenericMenuOwner, w.GenericMenuArg, qint16(i), w.Groups,
-                                  w.GroupServices, w.Language);
+                                  w.GroupServices, w.Dialogs, w.Language);
             if (w.Language.Table().Language != language) w.ShowCaptions();
         });
 }

@@ -159,7 +159,8 @@ void AfterProjectLoaded(Grouping::GroupState& groups,
 }
 }  // namespace
 
-void ImageAdd_Click(AddDeviceChoice& choice, const LanguageTable::Table& table) {
+void ImageAdd_Click(AddDeviceChoice& choice, const MainWindowState::DialogHooks& dialogs,
+                    const LanguageTable::Table& table) {
     const LanguageTable::TextOf Text{table};
     const qint16 s = DeviceSlots::FindFreeDeviceSlot();
     if (s == kNoFreeSlot) {
@@ -170,7 +171,7 @@ void ImageAdd_Click(AddDeviceChoice& choice, const LanguageTable::Table& table) 
     const BusyScope busy;
     bool added = false;
     {
-        AddDeviceDialog dialog(s, choice, table);
+        AddDeviceDialog dialog(s, choice, dialogs, table);
         added = dialog.exec() == QDialog::Accepted;
     }
     if (added) {
@@ -179,14 +180,15 @@ void ImageAdd_Click(AddDeviceChoice& choice, const LanguageTable::Table& table) 
     }
 }
 
-void ImgSearchDev_Click(const LanguageTable::Table& table) {
+void ImgSearchDev_Click(const MainWindowState::DialogHooks& dialogs,
+                        const LanguageTable::Table& table) {
     const LanguageTable::TextOf Text{table};
     std::optional<DeviceTables::SearchResults> results;
     {
         const BusyScope busy;
-        results = Hooks::CallOr(std::optional<DeviceTables::SearchResults>(),
-                                MainWindowState::Dialogs.ShowSearchDialog,
-                                "MainWindowState::Dialogs.ShowSearchDialog");
+        results =
+            Hooks::CallOr(std::optional<DeviceTables::SearchResults>(), dialogs.ShowSearchDialog,
+                          "MainWindowState::Dialogs.ShowSearchDialog");
     }
     if (!results) return;
     bool added = false;
@@ -211,9 +213,11 @@ void ImgSearchDev_Click(const LanguageTable::Table& table) {
 void ImageConnect_Click(SharedWindowState& shared, DiscoveryLists& lists,
                         Grouping::GroupState& groups,
                         const Grouping::GroupServiceHooks& groupServices,
-                        PlotCurves::CurveStore& curves, const LanguageTable::Table& table) {
+                        const MainWindowState::DialogHooks& dialogs, PlotCurves::CurveStore& curves,
+                        const LanguageTable::Table& table) {
     if (AnyListed())
-        OpenConnectDialog(shared, lists, groups, groupServices, curves, std::nullopt, table);
+        OpenConnectDialog(shared, lists, groups, groupServices, dialogs, curves, std::nullopt,
+                          table);
 }
 
 void ImageDisconnect_Click(DiscoveryLists& lists, Grouping::GroupState& groups,
@@ -242,6 +246,7 @@ void ImageStandby_Click() { SetStandbyAll(0, 1); }
 
 void ImageButton_Click(const QString& userFolder, qint16 index, Grouping::GroupState& groups,
                        const Grouping::GroupServiceHooks& groupServices,
+                       const MainWindowState::DialogHooks& dialogs,
                        const LanguageTable::Table& table) {
     const LanguageTable::TextOf Text{table};
     switch (index) {
@@ -255,8 +260,7 @@ void ImageButton_Click(const QString& userFolder, qint16 index, Grouping::GroupS
             return;
         }
         const BusyScope busy;
-        Hooks::Call(MainWindowState::Dialogs.ShowAddGroupDialog,
-                    "MainWindowState::Dialogs.ShowAddGroupDialog");
+        Hooks::Call(dialogs.ShowAddGroupDialog, "MainWindowState::Dialogs.ShowAddGroupDialog");
         return;
     }
     case 1: {
@@ -288,7 +292,8 @@ void ImageButton_Click(const QString& userFolder, qint16 index, Grouping::GroupS
     }
 }
 
-void LabelButtonLanguage_Click(int x, int y, const LanguageTable::Table& table) {
+void LabelButtonLanguage_Click(int x, int y, const MainWindowState::DialogHooks& dialogs,
+                               const LanguageTable::Table& table) {
     MainWindowState::GenericMenuItems menu;
     for (int i = 0; i < MainWindowState::kGenericMenuItems; ++i) {
         menu[i].Visible = i < 2;
@@ -296,22 +301,22 @@ void LabelButtonLanguage_Click(int x, int y, const LanguageTable::Table& table) 
     }
     menu[0].Caption = QStringLiteral("English | 英語");
     menu[1].Caption = QStringLiteral("Chinese | 中文");
-    Hooks::Call(MainWindowState::Dialogs.PopupGenericMenu,
-                "MainWindowState::Dialogs.PopupGenericMenu", x, y, kOwnerLanguage, qint16(0), menu);
+    Hooks::Call(dialogs.PopupGenericMenu, "MainWindowState::Dialogs.PopupGenericMenu", x, y,
+                kOwnerLanguage, qint16(0), menu);
 }
 
 void SetLanguage(qint16 k, const Grouping::GroupState& groups,
-                 const Grouping::GroupServiceHooks& groupServices, LanguageState& language) {
+                 const Grouping::GroupServiceHooks& groupServices,
+                 const MainWindowState::DialogHooks& dialogs, LanguageState& language) {
     if (k < 0 || k > 1 || language.Table().Language == k) return;
     language.SetLanguage(k);
-    const auto& hooks = MainWindowState::Dialogs;
     for (qint16 d = 1; d < DeviceTables::kSlotCount; ++d) {
         const DeviceEntry& e = DeviceTables::DeviceTable[d];
         if (e.Listed == -1)
-            Hooks::Call(hooks.RefreshTileLanguage, "MainWindowState::Dialogs.RefreshTileLanguage",
+            Hooks::Call(dialogs.RefreshTileLanguage, "MainWindowState::Dialogs.RefreshTileLanguage",
                         d);
         if (e.EditOpen == -1)
-            Hooks::Call(hooks.InitEditGui, "MainWindowState::Dialogs.InitEditGui", d);
+            Hooks::Call(dialogs.InitEditGui, "MainWindowState::Dialogs.InitEditGui", d);
     }
     for (qint16 g = 0; g < Grouping::kGroupCount; ++g)
         if (groups.GroupTable[g].InUse == -1)
@@ -322,12 +327,12 @@ void SetLanguage(qint16 k, const Grouping::GroupState& groups,
 void GenericMenuItem_Click(qint16 owner, qint16 arg, qint16 index,
                            const Grouping::GroupState& groups,
                            const Grouping::GroupServiceHooks& groupServices,
-                           LanguageState& language) {
+                           const MainWindowState::DialogHooks& dialogs, LanguageState& language) {
     if (owner == kOwnerLanguage) {
-        SetLanguage(index, groups, groupServices, language);
+        SetLanguage(index, groups, groupServices, dialogs, language);
         return;
     }
-    const auto& handlers = MainWindowState::Dialogs.PopupHandlers;
+    const auto& handlers = dialogs.PopupHandlers;
     if (owner < 0 || owner >= qint16(handlers.size())) return;
     if (handlers[owner]) handlers[owner](index, arg);
 }

@@ -9,6 +9,9 @@
 #include "rackpilot/link/languagetable.h"
 
 struct AddDeviceChoice;
+namespace MainWindowState {
+struct DialogHooks;
+}
 struct DiscoveryLists;
 namespace PlotCurves {
 class CurveStore;
@@ -19,21 +22,25 @@ struct SharedWindowState;
 
 namespace MainActions {
 
-// Popup owner codes: the add-device dialog's model list (its choice goes to
-// MainWindowState::Dialogs.PopupHandlers like the other owners') and the language, handled here.
+// Popup owner codes: the add-device dialog's model list (its choice goes to the dialog hooks'
+// PopupHandlers like the other owners') and the language, handled here.
 inline constexpr qint16 kOwnerAddDevice = 0;
 inline constexpr qint16 kOwnerLanguage = 7;
 
 // choice: the model and link the add-device dialog opens with and keeps (the main window's).
-// table: the language table of the messages and dialogs (the main window's).
-void ImageAdd_Click(AddDeviceChoice& choice, const LanguageTable::Table& table);
-void ImgSearchDev_Click(const LanguageTable::Table& table);
+// dialogs: the dialog hooks (the main window's). table: the language table of the messages and
+// dialogs (the main window's).
+void ImageAdd_Click(AddDeviceChoice& choice, const MainWindowState::DialogHooks& dialogs,
+                    const LanguageTable::Table& table);
+void ImgSearchDev_Click(const MainWindowState::DialogHooks& dialogs,
+                        const LanguageTable::Table& table);
 // lists, groups and groupServices: the main window's; the connect dialog and each device
 // disconnected add to the lists, and join or leave the groups.
 void ImageConnect_Click(SharedWindowState& shared, DiscoveryLists& lists,
                         Grouping::GroupState& groups,
                         const Grouping::GroupServiceHooks& groupServices,
-                        PlotCurves::CurveStore& curves, const LanguageTable::Table& table);
+                        const MainWindowState::DialogHooks& dialogs, PlotCurves::CurveStore& curves,
+                        const LanguageTable::Table& table);
 // texts: the language shown (the question asked).
 void ImageDisconnect_Click(DiscoveryLists& lists, Grouping::GroupState& groups,
                            const Grouping::GroupServiceHooks& groupServices,
@@ -44,18 +51,22 @@ void ImageStandby_Click();
 // project keeps the groups with their windows' places; its file dialog starts under userFolder.
 void ImageButton_Click(const QString& userFolder, qint16 index, Grouping::GroupState& groups,
                        const Grouping::GroupServiceHooks& groupServices,
+                       const MainWindowState::DialogHooks& dialogs,
                        const LanguageTable::Table& table);
 // Fills the language items of the shared popup, the one of table checked, and pops it up at the
 // given global point.
-void LabelButtonLanguage_Click(int x, int y, const LanguageTable::Table& table);
+void LabelButtonLanguage_Click(int x, int y, const MainWindowState::DialogHooks& dialogs,
+                               const LanguageTable::Table& table);
 // Switches the language when k differs from the current one, rebuilds language (the main
 // window's) and refreshes every window, the windows of the groups in use among them.
 void SetLanguage(qint16 k, const Grouping::GroupState& groups,
-                 const Grouping::GroupServiceHooks& groupServices, LanguageState& language);
-// Item index of the shared popup was chosen: hands it and arg to owner's handler.
+                 const Grouping::GroupServiceHooks& groupServices,
+                 const MainWindowState::DialogHooks& dialogs, LanguageState& language);
+// Item index of the shared popup was chosen: hands it and arg to owner's handler among
+// dialogs.PopupHandlers.
 void GenericMenuItem_Click(qint16 owner, qint16 arg, qint16 index,
                            const Grouping::GroupState& groups,
                            const Grouping::GroupServiceHooks& groupServices,
-                           LanguageState& language);
+                           const MainWindowState::DialogHooks& dialogs, LanguageState& language);
 
 }  // namespace MainActions

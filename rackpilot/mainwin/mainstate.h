@@ -52,7 +52,4 @@ void ForEachHook(const ServiceHooks& h, Visit&& v) {
 }
 static_assert(sizeof(ServiceHooks) == 14 * sizeof(std::function<void()>),
               "a new entry of ServiceHooks belongs in ForEachHook too");
-
-// The dialog hooks back to their start-up values.
-void ResetState();
 }  // namespace MainWindowState

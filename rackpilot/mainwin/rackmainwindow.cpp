@@ -260,9 +260,8 @@ void RackMainWindow::ShowUnitMenu() {
         }
     }
     const QPoint below = ImageBtnUnit->mapToGlobal(QPoint(0, ImageBtnUnit->height()));
-    Hooks::Call(MainWindowState::Dialogs.PopupGenericMenu,
-                "MainWindowState::Dialogs.PopupGenericMenu", below.x(), below.y(), kUnitPopupOwner,
-                qint16(0), menu);
+    Hooks::Call(Dialogs.PopupGenericMenu, "MainWindowState::Dialogs.PopupGenericMenu", below.x(),
+                below.y(), kUnitPopupOwner, qint16(0), menu);
 }
 
 void RackMainWindow::UnitOutAmpItemSelected(qint16 index) {

@@ -24,6 +24,7 @@
 #include "rackpilot/link/toolsession.h"
 #include "rackpilot/mainwin/adddevicedialog.h"
 #include "rackpilot/mainwin/devicetilewidget.h"
+#include "rackpilot/mainwin/dialogstate.h"
 #include "rackpilot/mainwin/discoverylists.h"
 #include "rackpilot/mainwin/mainstate.h"
 
@@ -90,6 +91,9 @@ public:
     // What this window, its tiles and the edit window call of other subsystems; the composition
     // root fills it, and empties it before the windows it points at go.
     MainWindowState::ServiceHooks Services;
+    // What this window, its menus and dialogs, the edit window and the plots call of the dialogs
+    // and popup owners built elsewhere; filled and emptied like Services.
+    MainWindowState::DialogHooks Dialogs;
 
     // DeviceViews
     const LanguageTexts& Texts() const override { return Language.Texts; }

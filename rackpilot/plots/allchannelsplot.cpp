@@ -38,11 +38,12 @@ PlotEngine::Tables AllChannelsPlot::ViewTables() {
     return t;
 }
 
-AllChannelsPlot::AllChannelsPlot(const PlotCurves::ViewCurves& curves, const LanguageTexts& texts,
-                                 QWidget* parent)
+AllChannelsPlot::AllChannelsPlot(const PlotCurves::ViewCurves& curves,
+                                 const MainWindowState::DialogHooks& dialogs,
+                                 const LanguageTexts& texts, QWidget* parent)
     : QWidget(parent), m_curves(curves) {
     setObjectName("AllChannelsView");
-    m_plot = new ResponsePlot(m_yMin, m_yMax, texts, this);
+    m_plot = new ResponsePlot(m_yMin, m_yMax, dialogs, texts, this);
     ResponsePlot::Options o;
     o.PopupOwner = ResponsePlot::kOwnerViewAll;
     o.PhaseReadout = false;

@@ -8,13 +8,17 @@
 #include "rackpilot/plots/responseplot.h"
 
 struct LanguageTexts;
+namespace MainWindowState {
+struct DialogHooks;
+}
 
 class AllChannelsPlot : public QWidget {
     Q_OBJECT
 public:
-    // Draws the flagged channels of curves, in the language of texts; the caller keeps both
-    // alive.
-    AllChannelsPlot(const PlotCurves::ViewCurves& curves, const LanguageTexts& texts,
+    // Draws the flagged channels of curves, in the language of texts; its plot-type selector
+    // opens the shared popup of dialogs (the main window's). The caller keeps all three alive.
+    AllChannelsPlot(const PlotCurves::ViewCurves& curves,
+                    const MainWindowState::DialogHooks& dialogs, const LanguageTexts& texts,
                     QWidget* parent = nullptr);  // UserControl_Initialize
 
     void Initialize(qint16 device);

@@ -26,6 +26,7 @@ QString Letter(int channel) {
 }  // namespace
 
 AllChannelsPlotDialog::AllChannelsPlotDialog(PlotCurves::CurveStore& store,
+                                             const MainWindowState::DialogHooks& dialogs,
                                              const LanguageTexts& texts,
                                              const DeviceSlots::SlotState& slotState,
                                              QWidget* parent)
@@ -36,7 +37,7 @@ AllChannelsPlotDialog::AllChannelsPlotDialog(PlotCurves::CurveStore& store,
     p.setColor(QPalette::Window, QColor(0x20, 0x20, 0x20));
     setPalette(p);
     resize(UiLayout::Px(16110), UiLayout::Px(8100));
-    AllChannelsView = new AllChannelsPlot(Curves, texts, this);
+    AllChannelsView = new AllChannelsPlot(Curves, dialogs, texts, this);
     UiLayout::Place(AllChannelsView, 150, 270, 15855, 4845);
     FrameChannelPanel = new QFrame(this);
     UiLayout::Place(FrameChannelPanel, 120, 5220, 15855, 2775);

@@ -15,16 +15,19 @@ class FlatPushButton;
 class AllChannelsPlot;
 class QFrame;
 struct LanguageTexts;
+namespace MainWindowState {
+struct DialogHooks;
+}
 
 class AllChannelsPlotDialog : public QDialog {
     Q_OBJECT
 public:
     // store: the main window's response curves, brought up to date and read for the view.
-    // texts: the language shown (the edit window's), which outlives the dialog. slotState: the
-    // main window's slot state; it outlives the dialog.
-    explicit AllChannelsPlotDialog(PlotCurves::CurveStore& store, const LanguageTexts& texts,
-                                   const DeviceSlots::SlotState& slotState,
-                                   QWidget* parent = nullptr);
+    // dialogs: the main window's hooks (the plot's shared popup). texts: the language shown (the
+    // edit window's). slotState: the main window's slot state. All outlive the dialog.
+    AllChannelsPlotDialog(PlotCurves::CurveStore& store,
+                          const MainWindowState::DialogHooks& dialogs, const LanguageTexts& texts,
+                          const DeviceSlots::SlotState& slotState, QWidget* parent = nullptr);
 
     void Form_Load();
     void BtnCh_Click(qint16 Index);

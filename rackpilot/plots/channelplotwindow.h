@@ -67,12 +67,14 @@ public:
     // state: the edit window's plot dock's, which outlives the window; choices: the edit window's,
     // handed to the IR import; folders: the program's, the IR import starts in the user folder;
     // curves: the main window's, whose channel totals and imported responses the plot draws;
-    // services: what the plot asks of the windows above it (the composition root's); texts: the
-    // language shown (the edit window's), which outlives the window; slotState: the main
-    // window's, the IR import is for the slot the edit window shows.
+    // services: what the plot asks of the windows above it (the composition root's); dialogs:
+    // the main window's hooks (the plot-type popup); texts: the language shown (the edit
+    // window's), which outlives the window; slotState: the main window's, the IR import is for
+    // the slot the edit window shows.
     ChannelPlotWindow(PlotDocking::ChannelPlotState& state, DialogChoices& choices,
                       const InstallPaths::Folders& folders, PlotCurves::CurveStore& curves,
-                      const PlotDocking::ServiceHooks& services, const LanguageTexts& texts,
+                      const PlotDocking::ServiceHooks& services,
+                      const MainWindowState::DialogHooks& dialogs, const LanguageTexts& texts,
                       const DeviceSlots::SlotState& slotState, QWidget* parent = nullptr);
 
     // Toggles floating (a captioned tool window over the main window) and docked (a child of
@@ -181,6 +183,7 @@ private:
     const InstallPaths::Folders& m_folders;
     PlotCurves::CurveStore& m_curves;
     const PlotDocking::ServiceHooks& m_services;
+    const MainWindowState::DialogHooks& m_dialogs;
     const LanguageTexts& m_texts;
     const DeviceSlots::SlotState& m_slots;  // the main window's
     ResponsePlot* m_plot = nullptr;

@@ -43,7 +43,7 @@ QLabel* Caption(QWidget* parent, const QString& text, const QRect& r) {
 }  // namespace
 
 void ChannelPlotWindow::BuildControls() {
-    m_plot = new ResponsePlot(m_state.PlotYMin, m_state.PlotYMax, m_texts, this);
+    m_plot = new ResponsePlot(m_state.PlotYMin, m_state.PlotYMax, m_dialogs, m_texts, this);
     m_plot->SetOptions({ResponsePlot::kOwnerEditPlot, true, false});
     m_plot->SetHooks({[this] { return Traces(); }, [this] { ResetCursorBig(); },
                       [this] { RepositionBandHandles(); },

@@ -127,8 +127,9 @@ void PlotImageButton::mouseReleaseEvent(QMouseEvent* e) {
     if (rect().contains(e->pos())) emit Click();
 }
 
-ResponsePlot::ResponsePlot(float& yMin, float& yMax, const LanguageTexts& texts, QWidget* parent)
-    : QWidget(parent), m_texts(texts), m_engine(yMin, yMax) {
+ResponsePlot::ResponsePlot(float& yMin, float& yMax, const MainWindowState::DialogHooks& dialogs,
+                           const LanguageTexts& texts, QWidget* parent)
+    : QWidget(parent), m_dialogs(dialogs), m_texts(texts), m_engine(yMin, yMax) {
     setObjectName("ResponsePlot");
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -348,9 +349,8 @@ void ResponsePlot::LabelPlotType_Click() {
     }
     PopupOpener() = this;
     const QPoint at = mapToGlobal(QPoint(FramePlotType->x(), FramePlotType->y() + FramePlotType->height()));
-    Hooks::Call(MainWindowState::Dialogs.PopupGenericMenu,
-                "MainWindowState::Dialogs.PopupGenericMenu", at.x(), at.y(), m_options.PopupOwner,
-                qint16(0), menu);
+    Hooks::Call(m_dialogs.PopupGenericMenu, "MainWindowState::Dialogs.PopupGenericMenu", at.x(),
+                at.y(), m_options.PopupOwner, qint16(0), menu);
 }
 
 void ResponsePlot::PopupItemSelected(qint16 index) {

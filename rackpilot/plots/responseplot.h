@@ -72,6 +72,9 @@ private:
 
 class ResponsePlot;
 struct LanguageTexts;
+namespace MainWindowState {
+struct DialogHooks;
+}
 
 // The Q text of a band handle's read-out for a PEQ filter type and Q index: the Q value of the
 // Bell, band-pass and notch, all-pass and variable-Q types, "--" for the others.
@@ -112,8 +115,10 @@ public:
         bool EnglishButtonTips = false;  // SetButtonPictures uses fixed English tooltips
     };
 
-    // texts: the language shown (its window's), which outlives the plot.
-    ResponsePlot(float& yMin, float& yMax, const LanguageTexts& texts, QWidget* parent = nullptr);
+    // dialogs: the main window's hooks, whose shared popup the plot-type selector opens; texts:
+    // the language shown (its window's). Both outlive the plot.
+    ResponsePlot(float& yMin, float& yMax, const MainWindowState::DialogHooks& dialogs,
+                 const LanguageTexts& texts, QWidget* parent = nullptr);
 
     PlotEngine& Engine() { return m_engine; }
     const PlotEngine& Engine() const { return m_engine; }
@@ -187,6 +192,7 @@ private:
         if (f) f();
     }
 
+    const MainWindowState::DialogHooks& m_dialogs;
     const LanguageTexts& m_texts;
     PlotEngine m_engine;
     QImage m_grid;                 // GridImage of the engine's grid version below

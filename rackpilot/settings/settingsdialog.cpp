@@ -38,8 +38,9 @@ std::vector<int> ApplyIndexes(qint16 page) {
 }  // namespace
 
 SettingsDialog::SettingsDialog(qint16 device, bool powerSavePage, Grouping::GroupState& groups,
+                               const MainWindowState::DialogHooks& dialogs,
                                const LanguageTexts& texts, QWidget* parent)
-    : QDialog(parent), m_groups(groups), m_texts(texts) {
+    : QDialog(parent), m_groups(groups), m_dialogs(dialogs), m_texts(texts) {
     Device = DeviceTables::IsValidSlot(device) ? device : 0;
     connect(&ChangeTimer, &RepeatTimer::Tick, this, &SettingsDialog::ChangeTimer_Timer);
     connect(&TimerLanDHCP, &RepeatTimer::Tick, this, &SettingsDialog::TimerLanDHCP_Timer);

@@ -16,6 +16,9 @@
 class ClickLabel;
 class QLabel;
 struct LanguageTexts;
+namespace MainWindowState {
+struct DialogHooks;
+}
 class QLineEdit;
 
 class SettingsDialog : public QDialog {
@@ -27,10 +30,12 @@ public:
 
     // The dialog for device slot device (1..32), opening on the power-save page when asked,
     // else on the labels page. Loads at once (reads the device's IP settings); the caller runs
-    // exec(). groups (the main window's) tell which inputs are group members; texts: the
-    // language shown (the main window's).
+    // exec(). groups (the main window's) tell which inputs are group members; dialogs (the main
+    // window's hooks) give the edit window its title after a new name; texts: the language shown
+    // (the main window's).
     SettingsDialog(qint16 device, bool powerSavePage, Grouping::GroupState& groups,
-                   const LanguageTexts& texts, QWidget* parent = nullptr);
+                   const MainWindowState::DialogHooks& dialogs, const LanguageTexts& texts,
+                   QWidget* parent = nullptr);
 
     // Frame.
     void RefreshFormSettings(qint16 device);  // refills every page; page and menu kept
@@ -131,6 +136,7 @@ protected:
 
 private:
     Grouping::GroupState& m_groups;
+    const MainWindowState::DialogHooks& m_dialogs;
     const LanguageTexts& m_texts;
 
     void Form_Load(bool powerSavePage);

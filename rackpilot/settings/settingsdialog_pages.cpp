@@ -153,7 +153,7 @@ void SettingsDialog::WriteLabels() {
     const QString name = TextNameDev->text().trimmed();
     std::array<QString, 8> names;
     for (int k = 0; k < 8; ++k) names[k] = TextInpName[k]->text().trimmed();
-    const int parts = SettingsWrites::WriteLabels(Device, name, names);
+    const int parts = SettingsWrites::WriteLabels(Device, m_dialogs, name, names);
     CmdResult = parts == 3 ? 0 : -1;
     if (parts >= 1) LoadedDeviceName = name;
     for (int k = 0; k < 8; ++k)

@@ -160,7 +160,8 @@ bool SendLanSettings(qint16 slot, const LanValues& v) {
     return true;
 }
 
-int WriteLabels(qint16 slot, const QString& deviceName, const std::array<QString, 8>& names) {
+int WriteLabels(qint16 slot, const MainWindowState::DialogHooks& dialogs, const QString& deviceName,
+                const std::array<QString, 8>& names) {
     if (!DeviceTables::IsValidSlot(slot)) return 0;
     const QByteArray dev = Padded(deviceName, SF::kDeviceNameLength);
     if (!Done(slot, WriteSettings(slot, SF::kDeviceName,
@@ -169,8 +170,8 @@ int WriteLabels(qint16 slot, const QString& deviceName, const std::array<QString
         return 0;
     DeviceSlots::StoreDeviceName(slot, deviceName);
     DeviceSlots::RefreshTileName(slot);
-    Hooks::Call(MainWindowState::Dialogs.SetEditTitle, "MainWindowState::Dialogs.SetEditTitle",
-                slot, SlotCaptions::EditTitle(DeviceTables::DeviceTable[slot]));
+    Hooks::Call(dialogs.SetEditTitle, "MainWindowState::Dialogs.SetEditTitle", slot,
+                SlotCaptions::EditTitle(DeviceTables::DeviceTable[slot]));
 
     // Inputs at 213, outputs at 524: the device keeps each channel's six characters together.
     const std::array<quint32, 2> address = {192 + PF::kInputNames, 192 + PF::kOutputNames};

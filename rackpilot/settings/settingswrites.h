@@ -19,6 +19,10 @@
 
 #include "rackpilot/link/grouprecord.h"
 
+namespace MainWindowState {
+struct DialogHooks;
+}
+
 namespace SettingsWrites {
 
 enum class Sent { Acknowledged, Dropped, Failed };
@@ -52,10 +56,12 @@ bool SendLanSettings(qint16 slot, const LanValues& v);
 
 // Device name (16 bytes at 3) and the eight channel names (24 bytes at 213 for the inputs, 24 at
 // 524 for the outputs, six per channel, space padded); each part reaches the copies, the tile and
-// the edit window when its write went through. Names come trimmed; the shown ones are plain
-// ASCII (the caller checks them), and every one goes as Windows-1252.
+// the edit window (its title through dialogs, the main window's hooks) when its write went
+// through. Names come trimmed; the shown ones are plain ASCII (the caller checks them), and every
+// one goes as Windows-1252.
 // Returns the parts written, 0..3; below 3 the failure was reported.
-int WriteLabels(qint16 slot, const QString& deviceName, const std::array<QString, 8>& names);
+int WriteLabels(qint16 slot, const MainWindowState::DialogHooks& dialogs, const QString& deviceName,
+                const std::array<QString, 8>& names);
 
 // Command 0x27 with the whole byte; program byte 1026 and the meter scales follow.
 bool SendAmpGain(qint16 slot, quint8 byte);

@@ -93,7 +93,7 @@ TEST_F(DialogKeysTest, EscapeInTheExportChoicesIsCancel) {
     ASSERT_TRUE(login);
     ASSERT_EQ(DeviceTables::ProgramLists[kSlot].AdminState, 1);
     // The save goes on with what the export dialog handed it.
-    auto& save = MainWindowState::Dialogs.SaveProgramFile;
+    auto& save = Main().Dialogs.SaveProgramFile;
     const auto production = save;
     std::optional<std::optional<MainWindowState::ExportChoice>> handed;
     save = [&](qint16 d, const std::optional<MainWindowState::ExportChoice>& choice) {

@@ -85,7 +85,7 @@ TEST_F(CrossoverWindowTest, ToolbarDeviceCommands) {
     EXPECT_EQ(DeviceTables::DeviceSettings[kSlot][SF::kStandby], 0);
 
     // A whole-device dialog whose subsystem is not there yet says so and sends nothing.
-    if (!MainWindowState::Dialogs.ShowCopyChannelDialog) {
+    if (!Main().Dialogs.ShowCopyChannelDialog) {
         sim.ClearLog();
         TestSupport::MessageBoxes().Clear();
         ASSERT_TRUE(UserDriver::Click(W().ToolbarImages[EditToolbar::CopyChannels]));

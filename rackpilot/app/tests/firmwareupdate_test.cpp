@@ -155,7 +155,7 @@ TEST_F(SettingsProgramTest, ALoaderThatCanFlashGetsTheFileOnceTheDeviceLetGoOfIt
         EXPECT_EQ(Boxes()[0].Text, InstalledText("StrFirmwaresuccessfullyloaded"));
         EXPECT_FALSE(w.isVisible());
     });
-    MainWindowState::Dialogs.ShowFirmwareUpdate(kSerialSlot);
+    Main().Dialogs.ShowFirmwareUpdate(kSerialSlot);
     EXPECT_TRUE(ran);
     EXPECT_EQ(e.Connected, 0);
     EXPECT_EQ(DeviceLink::Busy, 0);
@@ -190,7 +190,7 @@ TEST_F(SettingsProgramTest, ALoaderThatCanFlashGetsTheFileOnceTheDeviceLetGoOfIt
             EXPECT_EQ(w.LoadingProgress->text(), " ");
             EXPECT_TRUE(w.isVisible());
         });
-        MainWindowState::Dialogs.ShowFirmwareUpdate(kSerialSlot);
+        Main().Dialogs.ShowFirmwareUpdate(kSerialSlot);
         EXPECT_TRUE(ran);
     }
     qunsetenv("RACKPILOT_COM_PORTS");

@@ -135,7 +135,7 @@ TEST_F(ProgramFilesTest, ANameTypedWithoutExtensionIsSavedAsAProgramFileTheLoadF
 
     sim.ClearLog();
     TestSupport::FileDialogs().QueueAnswer(home.filePath("Preset/S.mlc"));
-    ASSERT_TRUE(MainWindowState::Dialogs.LoadProgramFile(kSlot));  // as the toolbar's load
+    ASSERT_TRUE(Main().Dialogs.LoadProgramFile(kSlot));  // as the toolbar's load
     EXPECT_TRUE(BoxTexts().isEmpty()) << BoxTexts().join(" | ").toStdString();
     EXPECT_FALSE(Sent().isEmpty());
     TestSupport::FileDialogs().Clear();

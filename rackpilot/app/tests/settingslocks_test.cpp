@@ -156,7 +156,7 @@ TEST_F(SettingsProgramTest, PasswordDialogSwitchesLocksOnTheDeviceAndTheLoginInT
         ASSERT_EQ(Boxes().size(), 1u);
         EXPECT_EQ(Boxes()[0].Text, InstalledText("StrSettingNotConfirmed"));
     });
-    MainWindowState::Dialogs.ShowPasswordDialog(kSlot, 0);
+    Main().Dialogs.ShowPasswordDialog(kSlot, 0);
     EXPECT_TRUE(ran);
     EXPECT_EQ(DeviceTables::DeviceSettings[kSlot][SF::kUiLock], 1);
 }

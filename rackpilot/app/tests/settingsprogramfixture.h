@@ -43,7 +43,7 @@ protected:
                 act);
             return;
         }
-        WithDialog([&] { MainWindowState::Dialogs.ShowSettingsDialog(slot, powerSave); }, act);
+        WithDialog([&] { Main().Dialogs.ShowSettingsDialog(slot, powerSave); }, act);
     }
     // The same, opened by open (a click on the edit window's toolbar).
     void WithDialog(const std::function<void()>& open,

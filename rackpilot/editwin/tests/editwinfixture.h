@@ -22,6 +22,7 @@
 #include "rackpilot/link/tests/devicestatefixture.h"
 #include "rackpilot/link/tests/linktestutil.h"
 #include "rackpilot/link/toolsession.h"
+#include "rackpilot/mainwin/dialogstate.h"
 #include "rackpilot/mainwin/mainstate.h"
 #include "tools/ampsim/simulator.h"
 
@@ -35,6 +36,7 @@ protected:
     BlockCommands::ChannelFileHooks channelFiles;  // none filled: the file buttons say so
     PlotDocking::ServiceHooks plotServices;        // none filled: the plot stays where it is
     MainWindowState::ServiceHooks mainServices;    // the main window's in the program
+    MainWindowState::DialogHooks dialogs;          // likewise
     static constexpr qint16 kDev = 1;
     void SetUp() override {
         SlotTableTest::SetUp();
@@ -50,7 +52,7 @@ protected:
         slotState.SelChannel.fill(0);
         host = std::make_unique<EditWindowHost>(std::make_unique<DeviceEditWindow>(
             shared, slotState, folders, locale, tool, curves, channelFiles, plotServices,
-            mainServices, language.Texts));
+            mainServices, dialogs, language.Texts));
         BlockCommands::Views = &host->Window();
         sim.ClearLog();
     }

@@ -13,6 +13,7 @@
 #include "rackpilot/link/groupservices.h"
 #include "rackpilot/link/languagetexts.h"
 #include "rackpilot/link/tests/installedlanguage.h"
+#include "rackpilot/mainwin/dialogstate.h"
 #include "rackpilot/plots/responseplot.h"
 
 namespace {
@@ -48,7 +49,9 @@ protected:
     LanguageTexts texts =
         BuildLanguageTexts(InstalledLanguageTable());  // the main window's in the program
     NoGroupWindows views;                              // the group window set in the program
-    GroupEqPlot a{state, groups, curves, views, texts}, b{state, groups, curves, views, texts};
+    MainWindowState::DialogHooks dialogs;              // the main window's in the program
+    GroupEqPlot a{state, groups, curves, views, dialogs, texts},
+        b{state, groups, curves, views, dialogs, texts};
 };
 
 TEST_F(PlotGroupTest, EachGroupKeepsItsOwnRangeAndANewBindingStartsAt30dB) {
@@ -61,7 +64,7 @@ TEST_F(PlotGroupTest, EachGroupKeepsItsOwnRangeAndANewBindingStartsAt30dB) {
     EXPECT_EQ(state.GroupPlotRange[5], (std::array<float, 2>{-30, 30}));
     a.RefreshPlot(2);
     EXPECT_EQ(state.GroupPlotRange[2], (std::array<float, 2>{-7.5f, 7.5f}));
-    GroupEqPlot again(state, groups, curves, views, texts);
+    GroupEqPlot again(state, groups, curves, views, dialogs, texts);
     again.Initialize(2);
     EXPECT_EQ(state.GroupPlotRange[2], (std::array<float, 2>{-30, 30}));
 }

@@ -14,7 +14,6 @@
 #include "rackpilot/link/tests/installedlanguage.h"
 #include "rackpilot/link/tests/simdevicefixture.h"
 #include "rackpilot/mainwin/dialogstate.h"
-#include "rackpilot/mainwin/mainstate.h"
 
 namespace {
 
@@ -35,19 +34,19 @@ protected:
         return TestSupport::MessageBoxes().Shown();
     }
     AddDeviceChoice choice;  // the main window's, kept from one dialog to the next
+    MainWindowState::DialogHooks dialogs;  // the main window's dialog hooks
 };
 
 TEST_F(AddDeviceDialogTest, ModelListOffersSixModelsAndMapsPositions) {
     choice.Model = 2;
     MainWindowState::GenericMenuItems shown;
     qint16 opened = -1;
-    const auto savedDialogs = MainWindowState::Dialogs;
-    MainWindowState::Dialogs.PopupGenericMenu =
-        [&](int, int, qint16 owner, qint16, const MainWindowState::GenericMenuItems& items) {
-            opened = owner;
-            shown = items;
-        };
-    AddDeviceDialog f(kFree, choice, language.Table());
+    dialogs.PopupGenericMenu = [&](int, int, qint16 owner, qint16,
+                                   const MainWindowState::GenericMenuItems& items) {
+        opened = owner;
+        shown = items;
+    };
+    AddDeviceDialog f(kFree, choice, dialogs, language.Table());
     f.LabelDeviceSelected_Click();
     EXPECT_EQ(opened, 0);
     int visible = 0;
@@ -68,12 +67,11 @@ TEST_F(AddDeviceDialogTest, ModelListOffersSixModelsAndMapsPositions) {
     choice.Model = 5;  // hidden model: nothing visible is checked
     f.LabelDeviceSelected_Click();
     for (const auto& item : shown) EXPECT_FALSE(item.Visible && item.Checked);
-    MainWindowState::Dialogs = savedDialogs;
 }
 
 TEST_F(AddDeviceDialogTest, AddListsTheDeviceWithTheFactoryProgram) {
     choice.Model = 3;
-    AddDeviceDialog f(kFree, choice, language.Table());
+    AddDeviceDialog f(kFree, choice, dialogs, language.Table());
     f.LinkOptions[2]->click();
     EXPECT_FALSE(f.FrameAddress->isHidden());
     SetBoxes(f, {"10", "010", "0", "7"});
@@ -93,7 +91,7 @@ TEST_F(AddDeviceDialogTest, AddListsTheDeviceWithTheFactoryProgram) {
     EXPECT_EQ(DeviceSlots::GetFirName(kFree, 4), "FLAT");
     EXPECT_TRUE(sim.Frames().empty());
 
-    AddDeviceDialog reopened(kFree, choice, language.Table());  // the link choice survives
+    AddDeviceDialog reopened(kFree, choice, dialogs, language.Table());  // the link choice survives
     EXPECT_TRUE(reopened.LinkOptions[2]->isChecked());
     EXPECT_EQ(reopened.TextSeveralIP[3]->text(), "100");
 }
@@ -117,7 +115,7 @@ TEST_F(AddDeviceDialogTest, RefusedAddsChangeNothingAndKeepTheDialogOpen) {
         SCOPED_TRACE(c.Name);
         TestSupport::MessageBoxes().Clear();
         choice.Link = c.Link;
-        AddDeviceDialog f(kFree, choice, language.Table());
+        AddDeviceDialog f(kFree, choice, dialogs, language.Table());
         SetBoxes(f, c.Boxes);
         f.LabelButton_Click(0);
         ASSERT_EQ(Boxes().size(), 1u);
@@ -134,7 +132,7 @@ TEST_F(AddDeviceDialogTest, RefusedAddsChangeNothingAndKeepTheDialogOpen) {
     usb.ModelCode = 8;
     TestSupport::MessageBoxes().Clear();
     choice.Link = 0;
-    AddDeviceDialog f(kFree, choice, language.Table());
+    AddDeviceDialog f(kFree, choice, dialogs, language.Table());
     EXPECT_TRUE(f.FrameAddress->isHidden());
     f.LabelButton_Click(0);
     ASSERT_EQ(Boxes().size(), 1u);

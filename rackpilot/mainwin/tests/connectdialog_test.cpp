@@ -12,7 +12,6 @@
 #include "rackpilot/link/tests/simdevicefixture.h"
 #include "rackpilot/mainwin/dialogstate.h"
 #include "rackpilot/mainwin/discoverylists.h"
-#include "rackpilot/mainwin/mainstate.h"
 
 namespace {
 
@@ -32,10 +31,6 @@ protected:
         SetIdentity(0x21, 0, 0);
         ListLan(kSlot, 2);
         DeviceSlots::InitNewDevice(kSlot);
-    }
-    void TearDown() override {
-        MainWindowState::ResetState();
-        SimDeviceTest::TearDown();  // the shared link state and DeviceLink among what it resets
     }
     void SetIdentity(quint8 modelByte, quint8 fw91, quint8 fw92) {
         AmpSim::Identity id;
@@ -57,10 +52,11 @@ protected:
         return TestSupport::MessageBoxes().Shown();
     }
     DiscoveryLists lists;  // the main window's lists, handed to the dialog under test
+    MainWindowState::DialogHooks dialogs;  // the main window's dialog hooks, empty here
 };
 
 TEST_F(ConnectDialogTest, ReadModeIdentifiesAndReadsTheDevice) {
-    ConnectDialog f(lists, groups, groupServices, curves, kSlot, language.Table());
+    ConnectDialog f(lists, groups, groupServices, dialogs, curves, kSlot, language.Table());
     EXPECT_TRUE(f.OptionModeConnect[1]->isChecked());
     EXPECT_EQ(Connect(f), -1);
     EXPECT_EQ(f.ErrorCode, 0);
@@ -80,7 +76,7 @@ TEST_F(ConnectDialogTest, WrongModelIsReleasedAndReported) {
         SetIdentity(modelByte, 0, 0);
         sim.ClearLog();
         TestSupport::MessageBoxes().Clear();
-        ConnectDialog f(lists, groups, groupServices, curves, kSlot, language.Table());
+        ConnectDialog f(lists, groups, groupServices, dialogs, curves, kSlot, language.Table());
         f.LabelButton_Click(0);
         EXPECT_EQ(f.ErrorCode, 4);
         EXPECT_EQ(sim.FrameLog(), (std::vector<std::string>{kIdentify, kRelease}));
@@ -106,7 +102,7 @@ TEST_F(ConnectDialogTest, FirmwareIsCheckedBeforeAnyFurtherRead) {
         DeviceLink::TcpLink.Close(kSlot);
         sim.ClearLog();
         TestSupport::MessageBoxes().Clear();
-        ConnectDialog f(lists, groups, groupServices, curves, kSlot, language.Table());
+        ConnectDialog f(lists, groups, groupServices, dialogs, curves, kSlot, language.Table());
         EXPECT_EQ(Connect(f), c.Result);
         ASSERT_EQ(Boxes().size(), c.BoxTitle ? 1u : 0u);
         if (c.BoxTitle) {
@@ -126,7 +122,7 @@ TEST_F(ConnectDialogTest, FirmwareIsCheckedBeforeAnyFurtherRead) {
 TEST_F(ConnectDialogTest, AnotherUniqueIdAsksOnce) {
     DeviceTables::DeviceTable[kSlot].UniqueId = "AABBCCDDEEFF";
     TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::No);
-    ConnectDialog f(lists, groups, groupServices, curves, kSlot, language.Table());
+    ConnectDialog f(lists, groups, groupServices, dialogs, curves, kSlot, language.Table());
     EXPECT_EQ(Connect(f), 0);
     EXPECT_EQ(f.ErrorCode, 5);
     EXPECT_EQ(sim.FrameLog().back(), kRelease);
@@ -134,7 +130,7 @@ TEST_F(ConnectDialogTest, AnotherUniqueIdAsksOnce) {
     EXPECT_EQ(Entry().UniqueId, "AABBCCDDEEFF");
 
     TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);
-    ConnectDialog again(lists, groups, groupServices, curves, kSlot, language.Table());
+    ConnectDialog again(lists, groups, groupServices, dialogs, curves, kSlot, language.Table());
     EXPECT_EQ(Connect(again), -1);
     EXPECT_EQ(Entry().UniqueId, "001122334455");
     EXPECT_EQ(Boxes().size(), 2u);
@@ -142,7 +138,7 @@ TEST_F(ConnectDialogTest, AnotherUniqueIdAsksOnce) {
 
 TEST_F(ConnectDialogTest, RefusedIdentifyClosesTheLinkItOpened) {
     sim.SetFault(Fault::WrongByte4);
-    ConnectDialog f(lists, groups, groupServices, curves, kSlot, language.Table());
+    ConnectDialog f(lists, groups, groupServices, dialogs, curves, kSlot, language.Table());
     EXPECT_EQ(Connect(f), 0);
     EXPECT_EQ(f.ErrorCode, 0);
     EXPECT_EQ(Entry().Connected, 0);
@@ -153,7 +149,7 @@ TEST_F(ConnectDialogTest, RefusedIdentifyClosesTheLinkItOpened) {
 TEST_F(ConnectDialogTest, LoadIsRefusedWhileAnyLockIsSet) {
     // A program lock (bit 10) refuses before the device is even read.
     DeviceTables::ProgramImages[kSlot][DeviceTables::ProgramField::kProgramLockBits] = 0x04;
-    ConnectDialog f(lists, groups, groupServices, curves, kSlot, language.Table());
+    ConnectDialog f(lists, groups, groupServices, dialogs, curves, kSlot, language.Table());
     f.OptionModeConnect[0]->setChecked(true);
     EXPECT_EQ(Connect(f), 0);
     EXPECT_EQ(f.ErrorCode, 5);
@@ -170,7 +166,7 @@ TEST_F(ConnectDialogTest, LoadIsRefusedWhileAnyLockIsSet) {
     DeviceTables::ProgramImages[kSlot][DeviceTables::ProgramField::kProgramLockBits] = 0;
     sim.SetMemory(DeviceTables::SettingsField::kLockedFunctions, Bytes{0x80});
     sim.ClearLog();
-    ConnectDialog g(lists, groups, groupServices, curves, kSlot, language.Table());
+    ConnectDialog g(lists, groups, groupServices, dialogs, curves, kSlot, language.Table());
     g.OptionModeConnect[0]->setChecked(true);
     EXPECT_EQ(Connect(g), 0);
     const auto reads = FramesOf(DeviceLink::CmdReadBlock);
@@ -191,7 +187,7 @@ TEST_F(ConnectDialogTest, LoadWritesSettingsProgramAndCommit) {
     own[DeviceTables::SettingsField::kRecallOptions] = 0x08;  // outputs muted after a load
     own[DeviceTables::SettingsField::kDeviceName] = 'Z';
     DeviceTables::ProgramImages[kSlot][DeviceTables::ProgramField::kOutputMute] = 0;
-    ConnectDialog f(lists, groups, groupServices, curves, kSlot, language.Table());
+    ConnectDialog f(lists, groups, groupServices, dialogs, curves, kSlot, language.Table());
     f.OptionModeConnect[0]->setChecked(true);
     EXPECT_EQ(Connect(f), -1);
     EXPECT_EQ(Entry().Connected, -1);
@@ -219,7 +215,7 @@ TEST_F(ConnectDialogTest, LoadFailingMidwayEndsNotConnected) {
     // Frames: identify, firmware, lock read, settings read, settings write, program read (6),
     // then the program writes; the second of them drops the link.
     sim.SetFault(Fault::DropAtNthFrame, 1 + 1 + 1 + 1 + 1 + 6 + 2);
-    ConnectDialog f(lists, groups, groupServices, curves, kSlot, language.Table());
+    ConnectDialog f(lists, groups, groupServices, dialogs, curves, kSlot, language.Table());
     f.OptionModeConnect[0]->setChecked(true);
     f.LabelButton_Click(0);
     EXPECT_EQ(f.ErrorCode, 5);
@@ -237,7 +233,7 @@ TEST_F(ConnectDialogTest, SecondSerialDeviceIsRefusedWithoutOpeningAPort) {
     other.Address = "USB";
     DeviceTables::DeviceTable[kSlot].Link = 0;
     DeviceTables::DeviceTable[kSlot].Address = "USB";
-    ConnectDialog f(lists, groups, groupServices, curves, kSlot, language.Table());
+    ConnectDialog f(lists, groups, groupServices, dialogs, curves, kSlot, language.Table());
     f.LabelButton_Click(0);
     EXPECT_EQ(f.ErrorCode, 1);
     EXPECT_FALSE(DeviceLink::SerialLink.IsOpen());
@@ -253,7 +249,7 @@ TEST_F(ConnectDialogTest, SerialDeviceIsFoundOnItsComPortOrReportedMissing) {
     DeviceTables::DeviceTable[kSlot].Link = 0;
     DeviceTables::DeviceTable[kSlot].Address = "USB";
     qputenv("RACKPILOT_COM_PORTS", "3=" + QByteArray::fromStdString(serial.PtyPath()));
-    ConnectDialog f(lists, groups, groupServices, curves, kSlot, language.Table());
+    ConnectDialog f(lists, groups, groupServices, dialogs, curves, kSlot, language.Table());
     EXPECT_EQ(Connect(f), -1);
     EXPECT_EQ(Entry().ComPort, 3);
     EXPECT_EQ(Entry().Connected, -1);
@@ -262,7 +258,7 @@ TEST_F(ConnectDialogTest, SerialDeviceIsFoundOnItsComPortOrReportedMissing) {
 
     DeviceTables::DeviceTable[kSlot].Connected = 0;
     qputenv("RACKPILOT_COM_PORTS", "3=/nonexistent/tty");
-    ConnectDialog g(lists, groups, groupServices, curves, kSlot, language.Table());
+    ConnectDialog g(lists, groups, groupServices, dialogs, curves, kSlot, language.Table());
     g.LabelButton_Click(0);
     EXPECT_EQ(g.ErrorCode, 2);
     EXPECT_EQ(Entry().Connected, 0);
@@ -273,18 +269,19 @@ TEST_F(ConnectDialogTest, SerialDeviceIsFoundOnItsComPortOrReportedMissing) {
 
 TEST_F(ConnectDialogTest, TitleFollowsTheOpener) {
     DeviceTables::DeviceTable[kSlot].Address = "192.168.0.100";
-    ConnectDialog lan(lists, groups, groupServices, curves, kSlot, language.Table());
+    ConnectDialog lan(lists, groups, groupServices, dialogs, curves, kSlot, language.Table());
     EXPECT_EQ(lan.windowTitle(), language.Table().Text("StrTCPIPConnectDevice") + " 192.168.0.100");
     DeviceTables::DeviceTable[kSlot].Link = 0;
-    ConnectDialog usb(lists, groups, groupServices, curves, kSlot, language.Table());
+    ConnectDialog usb(lists, groups, groupServices, dialogs, curves, kSlot, language.Table());
     EXPECT_EQ(usb.windowTitle(), language.Table().Text("StrUSBConnectDevice"));
-    ConnectDialog all(lists, groups, groupServices, curves, std::nullopt, language.Table());
+    ConnectDialog all(lists, groups, groupServices, dialogs, curves, std::nullopt,
+                      language.Table());
     EXPECT_EQ(all.windowTitle(), language.Table().Text("StrConnectAllDeviceintheList"));
 }
 
 TEST_F(ConnectDialogTest, ConnectAllWithNothingToConnectSaysSo) {
     DeviceTables::DeviceTable[kSlot].Listed = 0;
-    ConnectDialog f(lists, groups, groupServices, curves, std::nullopt, language.Table());
+    ConnectDialog f(lists, groups, groupServices, dialogs, curves, std::nullopt, language.Table());
     f.LabelButton_Click(0);
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].Text, language.Table().Text("StrDevicenotfound"));

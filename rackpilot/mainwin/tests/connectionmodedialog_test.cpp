@@ -12,7 +12,6 @@
 #include "rackpilot/link/tests/simdevicefixture.h"
 #include "rackpilot/mainwin/dialogstate.h"
 #include "rackpilot/mainwin/ipoctetfilter.h"
-#include "rackpilot/mainwin/mainstate.h"
 
 namespace {
 
@@ -40,17 +39,14 @@ protected:
         DeviceTables::DeviceTable[kSlot].Address = "10.0.0.8";
         DeviceTables::DeviceTable[kSlot].Name = "FOH";
     }
-    void TearDown() override {
-        MainWindowState::ResetState();
-        SimDeviceTest::TearDown();  // the shared link state among what it resets
-    }
     std::vector<Platform::RecordingMessageBox::Box> Boxes() const {
         return TestSupport::MessageBoxes().Shown();
     }
+    MainWindowState::DialogHooks dialogs;  // the main window's dialog hooks
 };
 
 TEST_F(ConnectionModeDialogTest, OkRefusesBadOrTakenAddressesAndKeepsTheRecord) {
-    ConnectionModeDialog f(kSlot, groups, language.Table());
+    ConnectionModeDialog f(kSlot, groups, dialogs, language.Table());
     EXPECT_FALSE(f.FrameAddress->isHidden());
     EXPECT_EQ(f.TextSeveralIP[3]->text(), "8");
     f.ActionButtons_Click(0);  // unchanged address: taken by the device itself
@@ -72,12 +68,11 @@ TEST_F(ConnectionModeDialogTest, SuccessfulChangeReachesTileEditTitleAndGroupWin
     g.InUse = -1;
     g.Members[kSlot * 4 + 2] = -1;
     QStringList seen;
-    MainWindowState::Dialogs.SetEditTitle = [&seen](qint16, const QString& t) { seen << t; };
-    MainWindowState::Dialogs.SetGroupMemberAddress = [&seen](qint16 grp, qint16 m,
-                                                             const QString& a) {
+    dialogs.SetEditTitle = [&seen](qint16, const QString& t) { seen << t; };
+    dialogs.SetGroupMemberAddress = [&seen](qint16 grp, qint16 m, const QString& a) {
         seen << QString("%1 %2 %3").arg(grp).arg(m).arg(a);
     };
-    ConnectionModeDialog f(kSlot, groups, language.Table());
+    ConnectionModeDialog f(kSlot, groups, dialogs, language.Table());
     f.TextSeveralIP[3]->setText("9");
     f.ActionButtons_Click(0);
     EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Address, "10.0.0.9");
@@ -88,7 +83,7 @@ TEST_F(ConnectionModeDialogTest, SuccessfulChangeReachesTileEditTitleAndGroupWin
 
     // Switching to USB updates the tile caption too.
     views.Log.clear();
-    ConnectionModeDialog usb(kSlot, groups, language.Table());
+    ConnectionModeDialog usb(kSlot, groups, dialogs, language.Table());
     usb.LinkOptions[0]->click();
     EXPECT_TRUE(usb.FrameAddress->isHidden());
     usb.ActionButtons_Click(0);
@@ -103,7 +98,7 @@ TEST_F(ConnectionModeDialogTest, UsbIsRefusedOnlyForASecondDeviceOfTheSameModel)
     other.Listed = -1;
     other.Link = 0;
     other.ModelCode = 0;  // another model: accepted
-    ConnectionModeDialog f(kSlot, groups, language.Table());
+    ConnectionModeDialog f(kSlot, groups, dialogs, language.Table());
     f.LinkOptions[0]->click();
     f.ActionButtons_Click(0);
     EXPECT_TRUE(Boxes().empty());
@@ -111,7 +106,7 @@ TEST_F(ConnectionModeDialogTest, UsbIsRefusedOnlyForASecondDeviceOfTheSameModel)
 
     other.ModelCode = 2;
     DeviceTables::DeviceTable[kSlot].Link = 2;
-    ConnectionModeDialog g(kSlot, groups, language.Table());
+    ConnectionModeDialog g(kSlot, groups, dialogs, language.Table());
     g.LinkOptions[0]->click();
     g.ActionButtons_Click(0);
     ASSERT_EQ(Boxes().size(), 1u);
@@ -121,7 +116,7 @@ TEST_F(ConnectionModeDialogTest, UsbIsRefusedOnlyForASecondDeviceOfTheSameModel)
 TEST_F(ConnectionModeDialogTest, UsbDeviceOffers192_168_0_1) {
     DeviceTables::DeviceTable[kSlot].Link = 0;
     DeviceTables::DeviceTable[kSlot].Address = "USB";
-    ConnectionModeDialog f(kSlot, groups, language.Table());
+    ConnectionModeDialog f(kSlot, groups, dialogs, language.Table());
     EXPECT_TRUE(f.FrameAddress->isHidden());
     QStringList shown;
     for (QLineEdit* b : f.TextSeveralIP) shown << b->text();

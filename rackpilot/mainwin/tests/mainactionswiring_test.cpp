@@ -13,13 +13,7 @@
 
 namespace {
 
-class MainActionsWiringTest : public SimDeviceTest {
-protected:
-    void TearDown() override {
-        MainWindowState::Dialogs = {};
-        SimDeviceTest::TearDown();
-    }
-};
+class MainActionsWiringTest : public SimDeviceTest {};
 
 TEST_F(MainActionsWiringTest, ToolbarClicksAndPopupItemsReachTheirActions) {
     RackMainWindow w(folders);
@@ -32,7 +26,7 @@ TEST_F(MainActionsWiringTest, ToolbarClicksAndPopupItemsReachTheirActions) {
 
     qint16 chosen = -1;
     qint16 chosenArg = -1;
-    MainWindowState::Dialogs.PopupHandlers[0] = [&](qint16 i, qint16 arg) {
+    w.Dialogs.PopupHandlers[0] = [&](qint16 i, qint16 arg) {
         chosen = i;
         chosenArg = arg;
     };

@@ -9,7 +9,6 @@
 #include "rackpilot/mainwin/adddevicedialog.h"
 #include "rackpilot/mainwin/dialogstate.h"
 #include "rackpilot/mainwin/discoverylists.h"
-#include "rackpilot/mainwin/mainstate.h"
 
 namespace {
 
@@ -27,15 +26,12 @@ protected:
         ConnectLan(kConnected);
         DeviceSlots::Views = &views;
     }
-    void TearDown() override {
-        MainWindowState::Dialogs = {};
-        SimDeviceTest::TearDown();
-    }
     std::vector<Platform::RecordingMessageBox::Box> Boxes() const {
         return TestSupport::MessageBoxes().Shown();
     }
     FakeViews views;
     DiscoveryLists lists;  // the main window's lists, handed to the actions under test
+    MainWindowState::DialogHooks dialogs;  // the main window's dialog hooks
 };
 
 TEST_F(MainMenusTest, StandbyAllSendsOnlyToConnectedDevicesButSetsEveryone) {
@@ -79,7 +75,7 @@ TEST_F(MainMenusTest, DisconnectAllReleasesEachConnectedDeviceAfterAYes) {
 
 TEST_F(MainMenusTest, PopupChoicesGoToTheirOwner) {
     QStringList got;
-    auto& handlers = MainWindowState::Dialogs.PopupHandlers;
+    auto& handlers = dialogs.PopupHandlers;
     for (qint16 owner : {0, 15, 16, 19}) {
         handlers[owner] = [&got, owner](qint16 i, qint16) {
             got << QString("%1:%2").arg(owner).arg(i);
@@ -87,46 +83,45 @@ TEST_F(MainMenusTest, PopupChoicesGoToTheirOwner) {
     }
     handlers[15] = nullptr;  // owners 15, 17, 18, 20 have no handler
     for (qint16 owner : {0, 15, 16, 17, 19, 20}) {
-        MainActions::GenericMenuItem_Click(owner, 0, 3, groups, groupServices, language);
+        MainActions::GenericMenuItem_Click(owner, 0, 3, groups, groupServices, dialogs, language);
     }
     EXPECT_EQ(got, (QStringList{"0:3", "16:3", "19:3"}));
 
     int refreshed = 0;
-    MainWindowState::Dialogs.RefreshTileLanguage = [&refreshed](qint16) { ++refreshed; };
+    dialogs.RefreshTileLanguage = [&refreshed](qint16) { ++refreshed; };
     MainWindowState::GenericMenuItems shown;
     qint16 opened = -1;
-    MainWindowState::Dialogs.PopupGenericMenu =
-        [&](int, int, qint16 owner, qint16, const MainWindowState::GenericMenuItems& items) {
-            opened = owner;
-            shown = items;
-        };
-    MainActions::LabelButtonLanguage_Click(0, 0, language.Table());
+    dialogs.PopupGenericMenu = [&](int, int, qint16 owner, qint16,
+                                   const MainWindowState::GenericMenuItems& items) {
+        opened = owner;
+        shown = items;
+    };
+    MainActions::LabelButtonLanguage_Click(0, 0, dialogs, language.Table());
     EXPECT_EQ(opened, MainActions::kOwnerLanguage);
     EXPECT_TRUE(shown[0].Checked);
     EXPECT_FALSE(shown[2].Visible);
     // Already English: nothing is refreshed.
-    MainActions::GenericMenuItem_Click(opened, 0, 0, groups, groupServices, language);
+    MainActions::GenericMenuItem_Click(opened, 0, 0, groups, groupServices, dialogs, language);
     EXPECT_EQ(refreshed, 0);
-    MainActions::GenericMenuItem_Click(opened, 0, 1, groups, groupServices, language);
+    MainActions::GenericMenuItem_Click(opened, 0, 1, groups, groupServices, dialogs, language);
     EXPECT_EQ(language.Table().Language, 1);
     EXPECT_EQ(refreshed, 2);  // both listed tiles
 }
 
 TEST_F(MainMenusTest, NewProjectAsksOnlyWhenDevicesAreListed) {
     TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::No);
-    MainActions::ImageButton_Click(QString(), 7, groups, groupServices, language.Table());
+    MainActions::ImageButton_Click(QString(), 7, groups, groupServices, dialogs, language.Table());
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].Title, language.Table().Text("StrNewProjectlc"));
     EXPECT_EQ(DeviceTables::DeviceTable[kOffline].Listed, -1);
 
     TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);
-    MainActions::ImageButton_Click(QString(), 7, groups, groupServices, language.Table());
+    MainActions::ImageButton_Click(QString(), 7, groups, groupServices, dialogs, language.Table());
     EXPECT_EQ(DeviceTables::DeviceTable[kOffline].Listed, 0);
     EXPECT_EQ(sim.FrameLog(), std::vector<std::string>{kRelease});
 
     TestSupport::MessageBoxes().Clear();
-    MainActions::ImageButton_Click(QString(), 7, groups,
-                                   groupServices,
+    MainActions::ImageButton_Click(QString(), 7, groups, groupServices, dialogs,
                                    language.Table());  // nothing listed: no question
     EXPECT_TRUE(Boxes().empty());
 }
@@ -134,14 +129,14 @@ TEST_F(MainMenusTest, NewProjectAsksOnlyWhenDevicesAreListed) {
 TEST_F(MainMenusTest, FullTablesAreReported) {
     for (qint16 d = 1; d < DeviceTables::kSlotCount; ++d) DeviceTables::DeviceTable[d].Listed = -1;
     AddDeviceChoice choice;
-    MainActions::ImageAdd_Click(choice, language.Table());
+    MainActions::ImageAdd_Click(choice, dialogs, language.Table());
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].Text, language.Table().Text("StrCantaddnewDevicemaxdevicenumberreached"));
 
     for (GroupRecord& g : groups.GroupTable) g.InUse = -1;
     int shown = 0;
-    MainWindowState::Dialogs.ShowAddGroupDialog = [&shown] { ++shown; };
-    MainActions::ImageButton_Click(QString(), 0, groups, groupServices, language.Table());
+    dialogs.ShowAddGroupDialog = [&shown] { ++shown; };
+    MainActions::ImageButton_Click(QString(), 0, groups, groupServices, dialogs, language.Table());
     EXPECT_EQ(shown, 0);
     EXPECT_EQ(Boxes().back().Title, language.Table().Text("StrAddGroup"));
 }
@@ -159,10 +154,10 @@ TEST_F(MainMenusTest, SearchResultsAreListedOnceByAddress) {
     };
     found[1] = result("10.0.0.5", "OTHER NAME");  // listed already (slot 5)
     found[2] = result("10.0.0.6", "NEW");
-    MainWindowState::Dialogs.ShowSearchDialog = [&found] {
+    dialogs.ShowSearchDialog = [&found] {
         return std::optional<DeviceTables::SearchResults>(found);
     };
-    MainActions::ImgSearchDev_Click(language.Table());
+    MainActions::ImgSearchDev_Click(dialogs, language.Table());
     int listed = 0;
     for (const DeviceEntry& e : DeviceTables::DeviceTable) listed += e.Listed == -1;
     EXPECT_EQ(listed, 3);
@@ -170,7 +165,7 @@ TEST_F(MainMenusTest, SearchResultsAreListedOnceByAddress) {
     EXPECT_EQ(DeviceTables::DeviceTable[1].Connected, 0);
     EXPECT_TRUE(Boxes().empty());
 
-    MainActions::ImgSearchDev_Click(language.Table());  // nothing new this time
+    MainActions::ImgSearchDev_Click(dialogs, language.Table());  // nothing new this time
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].Text, language.Table().Text("StrNonewDevicesfound"));
 }

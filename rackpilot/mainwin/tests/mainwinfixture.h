@@ -56,7 +56,6 @@ protected:
         DeviceSlots::ForgetReadBackup();
         DeviceTables::ResetState();
         ResetSharedState();
-        MainWindowState::ResetState();
     }
     QString File(const QString& name) const { return home.filePath(name); }
     QByteArray Read(const QString& name) const {

@@ -12,6 +12,7 @@
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/languagetexts.h"
 #include "rackpilot/link/tests/installedlanguage.h"
+#include "rackpilot/mainwin/dialogstate.h"
 #include "rackpilot/plots/plotdocking.h"
 
 namespace {
@@ -45,7 +46,8 @@ protected:
         s.ReceivePEQFromPlotQ = [this](qint16 b, qint16 q, qint16) { qs.push_back({b, q, 0}); };
         s.PlotClickView = [] {};
         s.HandlesLocked = [this] { return handlesLocked; };
-        plot = new ChannelPlotWindow(state, choices, folders, curves, services, texts, slotState);
+        plot = new ChannelPlotWindow(state, choices, folders, curves, services, dialogs, texts,
+                                     slotState);
         plot->TimerCursor->SetManual(true);
         plot->PlotInitialize(kDevice);
         PlotDocking::DockWindow(plot, &frame, state);
@@ -83,6 +85,7 @@ protected:
     PlotDocking::ChannelPlotState state;  // the edit window's plot dock holds it in the program
     DialogChoices choices;                // the edit window holds them in the program
     PlotDocking::ServiceHooks services;   // the composition root fills them in the program
+    MainWindowState::DialogHooks dialogs;  // the main window's in the program
     InstallPaths::Folders folders;        // the program's; the IR import is not opened here
     LanguageTexts texts =
         BuildLanguageTexts(InstalledLanguageTable());  // the main window's in the program

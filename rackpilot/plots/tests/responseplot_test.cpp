@@ -40,7 +40,8 @@ protected:
     float yMin = -30, yMax = 30;
     LanguageTexts texts =
         BuildLanguageTexts(InstalledLanguageTable());  // the window's texts in the program
-    ResponsePlot plot{yMin, yMax, texts};
+    MainWindowState::DialogHooks dialogs;              // the main window's in the program
+    ResponsePlot plot{yMin, yMax, dialogs, texts};
     std::vector<ResponsePlot::TraceSource> traces;
     int afterShift = 0;
 };
@@ -204,15 +205,14 @@ TEST_F(ResponsePlotTest, PlotTypeSwitchHidesTheYButtonsAndSameTypeDoesNothing) {
 
 TEST_F(ResponsePlotTest, PlotTypeLabelOpensTheSharedPopupForItsOwner) {
     int popups = 0;
-    auto saved = MainWindowState::Dialogs;
     MainWindowState::GenericMenuItems shown;
     qint16 owner = -1;
-    MainWindowState::Dialogs.PopupGenericMenu =
-        [&](int, int, qint16 o, qint16, const MainWindowState::GenericMenuItems& items) {
-            ++popups;
-            owner = o;
-            shown = items;
-        };
+    dialogs.PopupGenericMenu = [&](int, int, qint16 o, qint16,
+                                   const MainWindowState::GenericMenuItems& items) {
+        ++popups;
+        owner = o;
+        shown = items;
+    };
     plot.show();
     QTest::mouseClick(plot.LabelPlotType, Qt::LeftButton);
     EXPECT_EQ(popups, 1);
@@ -221,7 +221,6 @@ TEST_F(ResponsePlotTest, PlotTypeLabelOpensTheSharedPopupForItsOwner) {
     EXPECT_FALSE(shown[2].Visible);
     ResponsePlot::PopupItemSelected(1);  // the root wires the owner here
     EXPECT_EQ(plot.Engine().PlotType, 1);
-    MainWindowState::Dialogs = saved;
 }
 
 }  // namespace

@@ -89,7 +89,7 @@ TEST_F(ProgramFileProgramTest, RoundTripIntoASecondAmplifierWithTheOutputsMuted)
 
     const QString path = home.filePath("Preset/Front.mlc");
     TestSupport::FileDialogs().QueueAnswer(path);
-    ASSERT_TRUE(MainWindowState::Dialogs.SaveProgramFile(kSlot, std::nullopt));
+    ASSERT_TRUE(Main().Dialogs.SaveProgramFile(kSlot, std::nullopt));
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray raw = f.readAll();
@@ -109,7 +109,7 @@ TEST_F(ProgramFileProgramTest, RoundTripIntoASecondAmplifierWithTheOutputsMuted)
     second.ClearLog();
     TestSupport::FileDialogs().QueueAnswer(path);
     Main().Slots().CurrentDevice = kSecond;
-    ASSERT_TRUE(MainWindowState::Dialogs.LoadProgramFile(kSecond));
+    ASSERT_TRUE(Main().Dialogs.LoadProgramFile(kSecond));
 
     const auto writes = Writes(second, DeviceLink::CmdWriteBlock);
     // The program block: six pieces of 192 bytes from 192 on.
@@ -164,7 +164,7 @@ TEST_F(ProgramFileProgramTest, FileOfAnotherModelIsRefusedBeforeAnyFrame) {
         sim.ClearLog();
         TestSupport::MessageBoxes().Clear();
         TestSupport::FileDialogs().QueueAnswer(p);
-        EXPECT_FALSE(MainWindowState::Dialogs.LoadProgramFile(kSlot));
+        EXPECT_FALSE(Main().Dialogs.LoadProgramFile(kSlot));
         EXPECT_TRUE(FramesOf(DeviceLink::CmdWriteBlock).empty());
         EXPECT_TRUE(FramesOf(DeviceLink::CmdCommitProgram).empty());
         ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);

@@ -414,7 +414,7 @@ TEST_F(ProgramsProgramTest, ProgramPasswordDialogUnlocksThroughTheRoot) {
         EXPECT_TRUE(UserDriver::Type(dialog->PasswordBox, "secret"));
         if (dialog->isVisible()) dialog->reject();
     });
-    MainWindowState::Dialogs.ShowProgramPasswordDialog();
+    Main().Dialogs.ShowProgramPasswordDialog();
     EXPECT_EQ(LockRules::IsAdminEditAllowed(kSlot), 1);
     // A disconnect forgets it.
     ASSERT_TRUE(UserDriver::Click(Main().ImageButton[6]));  // DISC

@@ -6,6 +6,7 @@
 #include "rackpilot/link/connectsequence.h"
 #include "rackpilot/link/tests/fakeviews.h"
 #include "rackpilot/link/tests/simdevicefixture.h"
+#include "rackpilot/mainwin/dialogstate.h"
 
 namespace {
 namespace SF = DeviceTables::SettingsField;
@@ -76,7 +77,12 @@ TEST_F(SettingsWritesTest, AFailedStepStopsTheApplyAndIsReportedOnce) {
 
 TEST_F(SettingsWritesTest, LabelsAreWrittenChannelByChannelInThreeBlocks) {
     const std::array<QString, 8> names = {"IN A", "IN B", "C", "D", "OUT1", "OUT2", "SUB", "TOP"};
-    ASSERT_EQ(SettingsWrites::WriteLabels(kSlot, "STAGE LEFT", names), 3);
+    MainWindowState::DialogHooks dialogs;  // the main window's in the program
+    QStringList titles;
+    dialogs.SetEditTitle = [&titles](qint16 slot, const QString& title) {
+        titles << QString("%1 %2").arg(slot).arg(title);
+    };
+    ASSERT_EQ(SettingsWrites::WriteLabels(kSlot, dialogs, "STAGE LEFT", names), 3);
     const auto writes = FramesOf(DeviceLink::CmdWriteBlock);
     ASSERT_EQ(writes.size(), 3u);
     EXPECT_EQ(ToHex(std::span(writes[0]).first(9)), "F0 46 01 15 00 00 03 00 10");
@@ -89,6 +95,9 @@ TEST_F(SettingsWritesTest, LabelsAreWrittenChannelByChannelInThreeBlocks) {
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(writes[2].data() + 9), 24),
               "OUT1  OUT2  SUB   TOP   ");
     EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Name, "STAGE LEFT");
+    ASSERT_EQ(titles.size(), 1);  // the edit window's title shows the new name
+    EXPECT_TRUE(titles[0].startsWith(QString("%1 STAGE LEFT").arg(kSlot)))
+        << titles[0].toStdString();
     EXPECT_EQ(DeviceSlots::GetChannelName(kSlot, 6), "SUB");
     EXPECT_EQ(DeviceTables::ProgramImages[kSlot][PF::kInputNames + 1],
               'I');  // input 1, character 0

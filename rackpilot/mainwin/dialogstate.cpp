@@ -1,5 +1,0 @@
-#include "rackpilot/mainwin/dialogstate.h"
-
-namespace MainWindowState {
-DialogHooks Dialogs;
-}  // namespace MainWindowState
