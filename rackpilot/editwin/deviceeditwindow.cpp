@@ -53,16 +53,14 @@ using EditDesign::kWindowWidth;
 
 }  // namespace
 
-DeviceEditWindow::DeviceEditWindow(SharedWindowState& shared, DeviceSlots::SlotState& slotState,
-                                   const InstallPaths::Folders& folders,
-                                   const LocaleFacts::Facts& locale, ToolSession& tool,
-                                   PlotCurves::CurveStore& curves,
-                                   const BlockCommands::ChannelFileHooks& channelFiles,
-                                   const PlotDocking::ServiceHooks& plotServices,
-                                   const MainWindowState::ServiceHooks& mainServices,
-                                   const LanguageTexts& texts, QWidget* parent)
+DeviceEditWindow::DeviceEditWindow(
+    SharedWindowState& shared, DeviceSlots::SlotState& slotState,
+    const InstallPaths::Folders& folders, const LocaleFacts::Facts& locale, ToolSession& tool,
+    PlotCurves::CurveStore& curves, const BlockCommands::ChannelFileHooks& channelFiles,
+    const PlotDocking::ServiceHooks& plotServices, const BlockCommands::ServiceHooks& blockServices,
+    const MainWindowState::ServiceHooks& mainServices, const LanguageTexts& texts, QWidget* parent)
     : QWidget(parent, Qt::Window),
-      EditWindowControls(this, slotState, curves, texts),
+      EditWindowControls(this, slotState, curves, blockServices, texts),
       m_shared(shared),
       m_mainServices(mainServices),
       m_locale(locale),

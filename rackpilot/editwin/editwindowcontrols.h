@@ -45,8 +45,14 @@ struct LanguageTexts;
 
 struct EditWindowControls {
     EditWindowControls(QWidget* window, DeviceSlots::SlotState& slotState,
-                       PlotCurves::CurveStore& curves, const LanguageTexts& language)
-        : Window(window), Slots(slotState), Curves(curves), Language(language) {}
+                       PlotCurves::CurveStore& curves,
+                       const BlockCommands::ServiceHooks& blockServices,
+                       const LanguageTexts& language)
+        : Window(window),
+          Slots(slotState),
+          Curves(curves),
+          BlockServices(blockServices),
+          Language(language) {}
     EditWindowControls(const EditWindowControls&) = delete;
     EditWindowControls& operator=(const EditWindowControls&) = delete;
 
@@ -63,6 +69,9 @@ struct EditWindowControls {
     DeviceSlots::SlotState& Slots;
     // The main window's response curves: the window's edits recompute them, its plot draws them.
     PlotCurves::CurveStore& Curves;
+    // The block routines' hooks into the plot editor and the group windows (the composition
+    // root's).
+    const BlockCommands::ServiceHooks& BlockServices;
     // The texts of the language the window shows (its owner's).
     const LanguageTexts& Language;
     // Between Form_Load and the close of the window.

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "common/widgets/paintedscrollbar.h"
+#include "rackpilot/blockcmd/editviews.h"
 #include "rackpilot/groups/groupeqplot.h"
 #include "rackpilot/groups/groupgainfader.h"
 #include "rackpilot/link/grouprecord.h"
@@ -55,13 +56,13 @@ public:
 
     // Builds the controls; handle is the value the window writes into its group's record. state
     // and groups are the group window set's, which outlive the window; a moved window writes its
-    // place into groups. curves: the main window's, which outlive the window. views: the group
-    // windows the group operations show on (the set's). texts: the language shown (the main
-    // window's).
+    // place into groups. curves: the main window's, which outlive the window. blockServices: the
+    // block routines' hooks (the composition root's). views: the group windows the group
+    // operations show on (the set's). texts: the language shown (the main window's).
     GroupWindow(Grouping::GroupWindowState& state, Grouping::GroupState& groups,
-                PlotCurves::CurveStore& curves, Grouping::GroupViews& views,
-                const LanguageTexts& texts, GroupWindowActions actions, qint32 handle,
-                QWidget* parent = nullptr);
+                PlotCurves::CurveStore& curves, const BlockCommands::ServiceHooks& blockServices,
+                Grouping::GroupViews& views, const LanguageTexts& texts, GroupWindowActions actions,
+                qint32 handle, QWidget* parent = nullptr);
     ~GroupWindow() override;
     // Loads the window for group g (once the set can find it).
     void Form_Load(qint16 g);
@@ -164,6 +165,7 @@ private:
     Grouping::GroupWindowState& m_state;
     Grouping::GroupState& m_groups;
     PlotCurves::CurveStore& m_curves;
+    const BlockCommands::ServiceHooks& m_blockServices;
     Grouping::GroupViews& m_views;
     const LanguageTexts& m_texts;
     GroupWindowActions m_actions;

@@ -21,12 +21,15 @@ bool CanPlaceWindows() {
 }  // namespace
 
 GroupWindowSet::GroupWindowSet(QWidget* parent, Grouping::GroupState& groups,
-                               PlotCurves::CurveStore& curves, const LanguageTexts& texts,
+                               PlotCurves::CurveStore& curves,
+                               const BlockCommands::ServiceHooks& blockServices,
+                               const LanguageTexts& texts,
                                std::function<void(qint16, qint16)> openMember,
                                std::function<void(qint16, bool)> highlightDevice)
     : m_parent(parent),
       m_groups(groups),
       m_curves(curves),
+      m_blockServices(blockServices),
       m_texts(texts),
       m_openMember(std::move(openMember)),
       m_highlightDevice(std::move(highlightDevice)) {}
@@ -48,8 +51,8 @@ GroupWindow* GroupWindowSet::Window(qint16 g) {
     actions.HighlightDevice = [this](qint16 device, bool shown) {
         if (m_highlightDevice) m_highlightDevice(device, shown);
     };
-    auto* w = new GroupWindow(m_state, m_groups, m_curves, *this, m_texts, std::move(actions),
-                              m_nextHandle++, m_parent);
+    auto* w = new GroupWindow(m_state, m_groups, m_curves, m_blockServices, *this, m_texts,
+                              std::move(actions), m_nextHandle++, m_parent);
     w->setEnabled(m_enabled);
     m_windows[g] = w;
     connect(w, &GroupWindow::Unloaded, this, [this, w](qint16) {

@@ -21,9 +21,10 @@ public:
     // the main window's curves (the group curves their plots draw, the members' channel curves).
     // openMember(device, channel) shows the member channel in the device edit window;
     // highlightDevice(device, shown) marks the device's tile while a member row of it is pressed.
-    // texts: the language the windows show (the main window's).
+    // blockServices: the block routines' hooks (the composition root's). texts: the language the
+    // windows show (the main window's).
     GroupWindowSet(QWidget* parent, Grouping::GroupState& groups, PlotCurves::CurveStore& curves,
-                   const LanguageTexts& texts,
+                   const BlockCommands::ServiceHooks& blockServices, const LanguageTexts& texts,
                    std::function<void(qint16, qint16)> openMember,
                    std::function<void(qint16, bool)> highlightDevice);
     ~GroupWindowSet() override;
@@ -56,6 +57,7 @@ public:
     // The group records and member marks the windows and the group dialog show and edit.
     Grouping::GroupState& Groups() { return m_groups; }
     PlotCurves::CurveStore& Curves() { return m_curves; }
+    const BlockCommands::ServiceHooks& BlockServices() const { return m_blockServices; }
     // What the windows, their plots and the group dialog keep between calls.
     Grouping::GroupWindowState& State() { return m_state; }
 
@@ -70,6 +72,7 @@ private:
     QWidget* m_parent;
     Grouping::GroupState& m_groups;
     PlotCurves::CurveStore& m_curves;
+    const BlockCommands::ServiceHooks& m_blockServices;
     const LanguageTexts& m_texts;
     Grouping::GroupWindowState m_state;
     std::function<void(qint16, qint16)> m_openMember;

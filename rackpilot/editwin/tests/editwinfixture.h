@@ -35,6 +35,7 @@ protected:
     BlockCommands::ChannelFileHooks channelFiles;  // none filled: the file buttons say so
     PlotDocking::ServiceHooks plotServices;        // none filled: the plot stays where it is
     MainWindowState::ServiceHooks mainServices;    // the main window's in the program
+    BlockCommands::ServiceHooks blockServices;     // none filled: no plot editor, no groups
     static constexpr qint16 kDev = 1;
     void SetUp() override {
         SlotTableTest::SetUp();
@@ -50,7 +51,7 @@ protected:
         slotState.SelChannel.fill(0);
         host = std::make_unique<EditWindowHost>(std::make_unique<DeviceEditWindow>(
             shared, slotState, folders, locale, tool, curves, channelFiles, plotServices,
-            mainServices, language.Texts));
+            blockServices, mainServices, language.Texts));
         BlockCommands::Views = &host->Window();
         sim.ClearLog();
     }
