@@ -189,7 +189,7 @@ protected:
             e.Name = QStringLiteral("Amp1");
             slotState.SelChannel[kSlot] = kChannel;
             folders.HandOverPath = HandOver();
-            bridge = new ToolBridge(s, session, folders, curves, slotState, texts);
+            bridge = new ToolBridge(s, session, folders, curves, slotState, blockServices, texts);
             bridge->AuthorizeTool(kSlot, token);
         });
         TestSupport::MessageBoxes().Clear();
@@ -235,6 +235,7 @@ protected:
     std::unique_ptr<Relay> relay;
     ToolSession session;            // the main window's; used on the server's thread
     DeviceSlots::SlotState slotState;  // the main window's
+    BlockCommands::ServiceHooks blockServices;  // the program's; none filled: no plot editor
     ToolBridge* bridge = nullptr;   // lives on the server's thread
     InstallPaths::Folders folders;  // rackpilot's, read on the server's thread
     std::unique_ptr<EW::EqWizardApp> tool;

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <memory>
 
+#include "rackpilot/blockcmd/editviews.h"
 #include "rackpilot/dspmath/curvestore.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/devicetables.h"
@@ -33,7 +34,8 @@ void BM_MeterTick32Devices(benchmark::State& state) {
         e.BusId = 1;
     }
     const auto curves = std::make_unique<PlotCurves::CurveStore>();  // the main window's
-    for (auto _ : state) MeterPoll::TimerVuMeter_Timer(*curves);
+    const BlockCommands::ServiceHooks blockServices;  // none filled: no plot editor, no groups
+    for (auto _ : state) MeterPoll::TimerVuMeter_Timer(*curves, blockServices);
     int connected = 0;
     for (qint16 slot = 1; slot < DeviceTables::kSlotCount; ++slot)
         connected += DeviceTables::DeviceTable[slot].Connected == -1;

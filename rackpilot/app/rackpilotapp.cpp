@@ -107,11 +107,12 @@ RackpilotApp::RackpilotApp()
     m_edit = std::make_unique<EditWindowHost>(
         std::make_unique<DeviceEditWindow>(m_main->Shared(), m_main->Slots(), m_folders, m_locale,
                                            m_main->Tool, m_main->Curves, m_channelFiles,
-                                           m_plotServices, m_main->Services, m_main->Dialogs,
-                                           m_main->Language.Texts),
+                                           m_plotServices, m_blockServices, m_main->Services,
+                                           m_main->Dialogs, m_main->Language.Texts),
         m_main.get());
     m_groups = std::make_unique<GroupWindowSet>(
-        m_main.get(), m_main->Groups, m_main->Curves, m_main->Dialogs, m_main->Language.Texts,
+        m_main.get(), m_main->Groups, m_main->Curves, m_blockServices, m_main->Dialogs,
+        m_main->Language.Texts,
         [this](qint16 device, qint16 channel) { OpenGroupMember(device, channel); },
         [this](qint16 device, bool shown) { HighlightGroupMemberTile(device, shown); });
     m_liveViews = std::make_unique<AppLiveViews>(*m_main, *m_groups);
@@ -141,7 +142,7 @@ RackpilotApp::~RackpilotApp() {
     m_bridge.reset();
     m_main->Services = {};
     m_main->Dialogs = {};
-    BlockCommands::Services = {};
+    m_blockServices = {};
     PlotCurves::Services = {};
     m_main->GroupServices = {};
     m_plotServices = {};
@@ -162,7 +163,7 @@ void RackpilotApp::OnLoaded() {
     InstallMainActions(*m_main);
     if (m_main->Server)
         m_bridge = std::make_unique<ToolBridge>(*m_main->Server, m_main->Tool, m_folders,
-                                                m_main->Curves, m_main->Slots(),
+                                                m_main->Curves, m_main->Slots(), m_blockServices,
                                                 m_main->Language.Table());
     WireTool();
 }
@@ -183,7 +184,9 @@ void RackpilotApp::WireMainWindow() {
     s.CreateDiscovery = discovery.Create;
     s.StartDiscovery = discovery.Start;
     s.StopDiscovery = discovery.Stop;
-    s.MeterTick = [&w] { MeterPoll::TimerVuMeter_Timer(w.Curves, &w.TimerVuMeter); };
+    s.MeterTick = [this, &w] {
+        MeterPoll::TimerVuMeter_Timer(w.Curves, m_blockServices, &w.TimerVuMeter);
+    };
     w.Dialogs.PopupHandlers[RackMainWindow::kUnitPopupOwner] = [&w](qint16 i, qint16) {
         w.UnitOutAmpItemSelected(i);
     };
@@ -199,7 +202,9 @@ void RackpilotApp::WireMainWindow() {
         ConnectionModeDialog dialog(slot, w.Groups, w.Dialogs, w.Language.Table(), &w);
         dialog.exec();
     };
-    s.SendMute = [](qint16 slot, qint16 channel) { BlockCommands::SendMute(slot, channel); };
+    s.SendMute = [this](qint16 slot, qint16 channel) {
+        BlockCommands::SendMute(m_blockServices, slot, channel);
+    };
     s.SendStandby = [](qint16 slot) { BlockCommands::SendStandby(slot); };
     // One engineering window at a time; each opening starts it afresh.
     s.ShowTestWindow = [this] {
@@ -322,8 +327,8 @@ void RackpilotApp::WirePrograms() {
         return BlockCommands::SavePeqFile(m_folders.AppPath, dev, ch, kind, w.Language.Table());
     };
     f.LoadPeqFile = [this, &w](qint16 dev, qint16 ch, qint16 kind) {
-        return BlockCommands::LoadPeqFile(w.Curves, m_folders.AppPath, dev, ch, kind,
-                                          w.Language.Table());
+        return BlockCommands::LoadPeqFile(w.Curves, m_blockServices, m_folders.AppPath, dev, ch,
+                                          kind, w.Language.Table());
     };
     d.ChooseBackupFile = [this, &w](qint16) {
         return DeviceSlots::SaveBackup(w.Shared().Backup, m_folders.AppPath, w.Language.Table());
@@ -386,7 +391,7 @@ void RackpilotApp::WireEditWindow() {
     x.HandlesLocked = [&host] {
         return host.Window().PlotHandleUiLock || host.Window().PlotHandleEqLock;
     };
-    auto& e = BlockCommands::Services;
+    auto& e = m_blockServices;
     e.SetLabelCursor = [&host](qint16 flag) {
         if (ChannelPlotWindow* plot = host.Window().PlotWindow()) plot->SetLabelCursor(flag);
     };
@@ -473,7 +478,7 @@ void RackpilotApp::WireEditWindow() {
 
 void RackpilotApp::WireProcessing() {
     const Grouping::GroupState& groupState = m_main->Groups;
-    auto& e = BlockCommands::Services;
+    auto& e = m_blockServices;
     e.GroupHasMember = [&groupState](qint16 g, qint16 device, qint16 input) {
         if (g < 0 || g >= Grouping::kGroupCount || input < 0 || input > 3) return false;
         const GroupRecord& r = groupState.GroupTable[g];
@@ -509,7 +514,10 @@ void RackpilotApp::WireGroups() {
     Grouping::GroupState& groupState = m_main->Groups;
     PlotCurves::CurveStore& curves = m_main->Curves;
     auto& gs = m_main->GroupServices;
-    gs.RemoveGroup = [&groupState](qint16 g) { Grouping::RemoveGroup(groupState, g); };
+    const BlockCommands::ServiceHooks& blockServices = m_blockServices;
+    gs.RemoveGroup = [&groupState, &blockServices](qint16 g) {
+        Grouping::RemoveGroup(groupState, blockServices, g);
+    };
     gs.UnloadGroupWindow = [&groups](qint16 g) { groups.UnloadGroupWindow(g); };
     gs.ShowGroupWindow = [&groups](qint16 g) { groups.ShowGroupWindow(g); };
     gs.InitGroupWindow = [&groups](qint16 g) { groups.InitGroupWindow(g); };
@@ -517,11 +525,11 @@ void RackpilotApp::WireGroups() {
     gs.SendChannelGain = [&groupState](qint16 g, qint16 s, qint16 i) {
         Grouping::SendChannelGain(groupState, g, s, i);
     };
-    gs.SendChannelMute = [&groupState](qint16 g, qint16 s, qint16 i) {
-        Grouping::SendChannelMute(groupState, g, s, i);
+    gs.SendChannelMute = [&groupState, &blockServices](qint16 g, qint16 s, qint16 i) {
+        Grouping::SendChannelMute(groupState, blockServices, g, s, i);
     };
-    gs.SendChannelPeqEnable = [&groupState, &curves](qint16 g, qint16 s, qint16 i) {
-        Grouping::SendChannelPeqEnable(groupState, curves, g, s, i);
+    gs.SendChannelPeqEnable = [&groupState, &curves, &blockServices](qint16 g, qint16 s, qint16 i) {
+        Grouping::SendChannelPeqEnable(groupState, curves, blockServices, g, s, i);
     };
     gs.ApplyChannelPeqBand = [&groupState, &curves](qint16 g, qint16 s, qint16 i, qint16 b) {
         Grouping::ApplyChannelPeqBand(groupState, curves, g, s, i, b);
@@ -534,7 +542,7 @@ void RackpilotApp::WireGroups() {
         groups.SetMemberAddress(g, m, address);
     };
     d.ShowAddGroupDialog = [&groups] { groups.ShowAddGroupDialog(); };
-    auto& e = BlockCommands::Services;
+    auto& e = m_blockServices;
     e.RefreshGroupWindow = [&groupState, &curves, &groups](qint16 g) {
         Grouping::RefreshGroupWindow(groupState, curves, groups, g);
     };
@@ -637,7 +645,7 @@ std::vector<std::string> UnsetHooks(RackpilotApp& app) {
     Hooks::Missing missing;
     MainWindowState::ForEachHook(app.MainWindow().Services, missing);
     MainWindowState::ForEachHook(app.MainWindow().Dialogs, missing);
-    BlockCommands::ForEachHook(BlockCommands::Services, missing);
+    BlockCommands::ForEachHook(app.BlockServices(), missing);
     PlotCurves::ForEachHook(PlotCurves::Services, missing);
     PlotDocking::ForEachHook(app.PlotServices(), missing);
     Grouping::ForEachHook(app.MainWindow().GroupServices, missing);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "rackpilot/blockcmd/editviews.h"
 #include "rackpilot/chanfiles/chanfilehooks.h"
 #include "rackpilot/link/installpaths.h"
 #include "rackpilot/link/localefacts.h"
@@ -63,6 +64,7 @@ public:
     // The hook tables the program fills and hands to the code that calls them.
     BlockCommands::ChannelFileHooks& ChannelFiles() { return m_channelFiles; }
     PlotDocking::ServiceHooks& PlotServices() { return m_plotServices; }
+    BlockCommands::ServiceHooks& BlockServices() { return m_blockServices; }
 
     // A new firmware loader for each opening of the firmware window. The program's loader
     // reports that flashing is not available; the tests give a scripted one.
@@ -86,6 +88,7 @@ private:
     // Hook tables: before the windows that call them, emptied before those windows go.
     BlockCommands::ChannelFileHooks m_channelFiles;
     PlotDocking::ServiceHooks m_plotServices;
+    BlockCommands::ServiceHooks m_blockServices;
     std::unique_ptr<Platform::ScreenGuard> m_screenGuard;  // first: it outlives every window
     std::unique_ptr<RackMainWindow> m_main;
     std::unique_ptr<AutoUpdates::LiveViews> m_liveViews;

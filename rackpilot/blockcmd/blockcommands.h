@@ -16,6 +16,8 @@
 //   the block with the one read back (received), takes all of its bytes over when any
 //   differs and refreshes the window where the channel is shown. Nothing is sent.
 // - Show*: push image values into the edit window (BlockCommands::Views).
+// - services: the hooks into the plot editor and the group windows (editviews.h), owned by the
+//   composition root; an empty entry acts as ServiceHooks states.
 #pragma once
 #include <QtGlobal>
 #include <array>
@@ -23,6 +25,8 @@
 #include "rackpilot/dspmath/outputfir.h"
 
 namespace BlockCommands {
+
+struct ServiceHooks;
 
 // Device level and input blocks.
 qint16 SendLinkSettings(qint16 device);  // block write of image bytes 1027..1030
@@ -36,10 +40,12 @@ qint16 SendRoutingPoint(qint16 device, qint16 a, qint16 b);  // mixer entry a 0.
 void ShowRoutingPoint(qint16 device, qint16 a, qint16 b);
 
 // Mute of channels 0..7; channels 9 and 10 are the master mute (settings byte 60).
-qint16 SendMute(qint16 device, qint16 channel);  // shows the state first
-void ApplyMuteToLinkedChannels(qint16 device, qint16 channel);
-void SyncMuteFromDevice(qint16 device, const DeviceTables::ProgramImage& received, qint16 channel);
-void ShowMuteState(qint16 device, qint16 channel, qint16 value);  // tile, window, groups
+qint16 SendMute(const ServiceHooks& services, qint16 device, qint16 channel);  // shows it first
+void ApplyMuteToLinkedChannels(const ServiceHooks& services, qint16 device, qint16 channel);
+void SyncMuteFromDevice(const ServiceHooks& services, qint16 device,
+                        const DeviceTables::ProgramImage& received, qint16 channel);
+// Tile, window, and the group windows of an input (services).
+void ShowMuteState(const ServiceHooks& services, qint16 device, qint16 channel, qint16 value);
 
 qint16 SendPolarity(qint16 device, qint16 channel);  // sets the page's button first
 void ApplyPolarityToLinkedChannels(qint16 device, qint16 channel);
@@ -80,11 +86,12 @@ void SyncInputPeqBandsFromDevice(PlotCurves::CurveStore& curves, qint16 device,
                                  qint16 band);
 void ShowInputPeqBand(qint16 device, qint16 input, qint16 band);
 void MarkInputPeqBand(qint16 device, qint16 channel, qint16 band, bool mark);
-void RefreshGroupPeqMask(qint16 device, qint16 channel);
+void RefreshGroupPeqMask(const ServiceHooks& services, qint16 device, qint16 channel);
 // Sets (flag 1) or clears bits 0..n-1 of the input's group-band mask for each group that holds
 // it and has n > 0 filters, and writes the mask to the device once per such group.
-void MarkGroupPeqBands(qint16 device, qint16 input, qint16 flag);
-void RefreshPairGroupPeqMask(qint16 device, qint16 input);  // the inputs linked with input
+void MarkGroupPeqBands(const ServiceHooks& services, qint16 device, qint16 input, qint16 flag);
+// The inputs linked with input.
+void RefreshPairGroupPeqMask(const ServiceHooks& services, qint16 device, qint16 input);
 
 // Output PEQ (bands 0..21), target PEQ and EQ mode; channels 4..7.
 qint16 SendOutputPeqBypass(qint16 device, qint16 channel);
@@ -119,8 +126,8 @@ qint16 SendEqMode(qint16 device, qint16 channel);
 void ApplyEqModeToLinkedChannels(PlotCurves::CurveStore& curves, qint16 device, qint16 channel);
 // Stores the reported mode bit; with the window open also bypasses both EQs and resets the 22
 // bands to the mode's defaults. Sends nothing.
-void SyncEqModeFromDevice(PlotCurves::CurveStore& curves, qint16 device, qint16 channel,
-                          qint16 mode);
+void SyncEqModeFromDevice(PlotCurves::CurveStore& curves, const ServiceHooks& services,
+                          qint16 device, qint16 channel, qint16 mode);
 
 // Output dynamics; channels 4..7. Hard limiter and makeup act only when limiterFlag (the edit
 // window's SlotState::LimiterFlag) is non-zero.
@@ -169,8 +176,9 @@ void UpdateLatencyAlignment(qint16 device);
 qint16 SendStandby(qint16 device);
 void ShowStandbyState(qint16 device);
 void SyncStandbyFromDevice(qint16 device, const DeviceTables::SettingsBlock& received);
-void RefreshPlotCursors(qint16 device, qint16 channel);  // handle flag, then positions
-void PlaceAllPlotCursors(qint16 device, qint16 channel);
+// The plot editor's handle flag, then its handle positions (services).
+void RefreshPlotCursors(const ServiceHooks& services, qint16 device, qint16 channel);
+void PlaceAllPlotCursors(const ServiceHooks& services, qint16 device, qint16 channel);
 
 // Crossover section of outputs 4..7 (image bytes 378..523, the FIR tap records). Copy* of a
 // part (HP/LP, FIR, bypass, FIR-mode filters) do nothing between outputs of different crossover

@@ -8,12 +8,8 @@
 namespace BlockCommands {
 
 EditViews* Views = nullptr;
-ServiceHooks Services;
 
-void ResetState() {
-    Views = nullptr;
-    Services = {};
-}
+void ResetState() { Views = nullptr; }
 
 bool IsSlot(qint16 device) { return DeviceTables::IsValidSlot(device); }
 DeviceTables::ProgramImage& Image(qint16 device) { return DeviceTables::ProgramImages[device]; }

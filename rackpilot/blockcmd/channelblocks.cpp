@@ -50,18 +50,18 @@ qint16 SendPolarityCommand(qint16 device, qint16 channel, qint16 bit) {
                 {SideCode(channel), quint8(SideIndex(channel)), quint8(bit)});
 }
 
-void RefreshGroupWindows(qint16 device, qint16 input) {
+void RefreshGroupWindows(const ServiceHooks& services, qint16 device, qint16 input) {
     for (qint16 g = 0; g < kGroupCount; ++g)
-        if (Hooks::CallOr(false, Services.GroupHasMember, "BlockCommands::Services.GroupHasMember",
+        if (Hooks::CallOr(false, services.GroupHasMember, "BlockCommands::Services.GroupHasMember",
                           g, device, input))
-            Hooks::Call(Services.RefreshGroupWindow, "BlockCommands::Services.RefreshGroupWindow",
+            Hooks::Call(services.RefreshGroupWindow, "BlockCommands::Services.RefreshGroupWindow",
                         g);
 }
 }  // namespace
 
 // ---- Mute
 
-qint16 SendMute(qint16 device, qint16 channel) {
+qint16 SendMute(const ServiceHooks& services, qint16 device, qint16 channel) {
     if (!IsSlot(device)) return -1;
     quint8 p1 = 0, p2 = 0;
     qint16 value = 0;
@@ -76,26 +76,27 @@ qint16 SendMute(qint16 device, qint16 channel) {
     } else {
         return -1;
     }
-    ShowMuteState(device, channel, value);
+    ShowMuteState(services, device, channel, value);
     return Send(device, DeviceLink::CmdMute, {p1, p2, quint8(value)});
 }
 
-void ApplyMuteToLinkedChannels(qint16 device, qint16 channel) {
+void ApplyMuteToLinkedChannels(const ServiceHooks& services, qint16 device, qint16 channel) {
     for (qint16 k : LinkedChannels(device, channel)) {
         const BitField from = MuteBit(channel);
         CopyBit(Image(device)[from.Byte], from.Bit, MuteBit(k).Bit);
-        SendMute(device, k);
+        SendMute(services, device, k);
     }
 }
 
-void SyncMuteFromDevice(qint16 device, const DeviceTables::ProgramImage& received, qint16 channel) {
+void SyncMuteFromDevice(const ServiceHooks& services, qint16 device,
+                        const DeviceTables::ProgramImage& received, qint16 channel) {
     if (!SyncAllowed(device) || !(IsInput(channel) || IsOutput(channel))) return;
     const BitField f = MuteBit(channel);
     if (!TakeOverBit(device, received, f.Byte, f.Bit)) return;
-    ShowMuteState(device, channel, BitBytes::GetBit(f.Bit, Image(device)[f.Byte]));
+    ShowMuteState(services, device, channel, BitBytes::GetBit(f.Bit, Image(device)[f.Byte]));
 }
 
-void ShowMuteState(qint16 device, qint16 channel, qint16 value) {
+void ShowMuteState(const ServiceHooks& services, qint16 device, qint16 channel, qint16 value) {
     const bool master = IsMasterMute(channel);
     if (!IsSlot(device) || !(master || IsInput(channel) || IsOutput(channel))) return;
     const DeviceEntry& entry = DeviceTables::DeviceTable[device];
@@ -119,9 +120,9 @@ void ShowMuteState(qint16 device, qint16 channel, qint16 value) {
                 Views->ButtonStatus(EditButton::BtnMute, kPageElement, value, mute);
         }
     }
-    const qint16 groupRefresh = Hooks::CallOr(qint16(0), Services.GroupRefreshActive,
+    const qint16 groupRefresh = Hooks::CallOr(qint16(0), services.GroupRefreshActive,
                                               "BlockCommands::Services.GroupRefreshActive");
-    if (groupRefresh == 0 && IsInput(channel)) RefreshGroupWindows(device, channel);
+    if (groupRefresh == 0 && IsInput(channel)) RefreshGroupWindows(services, device, channel);
 }
 
 // ---- Polarity

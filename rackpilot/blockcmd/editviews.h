@@ -125,8 +125,9 @@ public:
 // The edit window (not owned); nullptr: there is none and the show routines touch nothing.
 extern EditViews* Views;
 
-// What the routines need of the plot editor and the channel groups. Each is filled by the
-// subsystem that owns it; an empty one acts as stated.
+// What the routines need of the plot editor and the channel groups. The composition root owns
+// the table, fills each entry for the subsystem behind it and hands the table to the routines'
+// callers; an empty one acts as stated.
 struct ServiceHooks {
     // Plot editor (created on first use): the handle flag of the shown channel, then the
     // handle positions of a channel. Empty: nothing.
@@ -140,9 +141,8 @@ struct ServiceHooks {
     // -1 while the group module refreshes its windows itself. Empty: 0.
     std::function<qint16()> GroupRefreshActive;
 };
-extern ServiceHooks Services;
 
-// No views and empty hooks.
+// No views.
 void ResetState();
 
 // Every entry of ServiceHooks by name; the composition root's test checks each is filled.

@@ -95,19 +95,19 @@ void MarkInputPeqBand(qint16, qint16, qint16 band, bool mark) {
     OnWindow([&](EditViews& v) { v.InpPeqMarkOut(band, mark); });
 }
 
-void RefreshGroupPeqMask(qint16 device, qint16 channel) {
-    if (IsInput(channel)) MarkGroupPeqBands(device, channel, 1);
+void RefreshGroupPeqMask(const ServiceHooks& services, qint16 device, qint16 channel) {
+    if (IsInput(channel)) MarkGroupPeqBands(services, device, channel, 1);
 }
 
-void MarkGroupPeqBands(qint16 device, qint16 input, qint16 flag) {
+void MarkGroupPeqBands(const ServiceHooks& services, qint16 device, qint16 input, qint16 flag) {
     if (!IsSlot(device) || !IsInput(input)) return;
     auto& s = Settings(device);
     for (qint16 g = 0; g < kGroupCount; ++g) {
-        if (!Hooks::CallOr(false, Services.GroupHasMember, "BlockCommands::Services.GroupHasMember",
+        if (!Hooks::CallOr(false, services.GroupHasMember, "BlockCommands::Services.GroupHasMember",
                            g, device, input))
             continue;
         if (BitBytes::GetBit(input, s[SF::kDeviceGroupBits]) != 1) continue;
-        const qint16 n = Hooks::CallOr(qint16(0), Services.GroupPeqCount,
+        const qint16 n = Hooks::CallOr(qint16(0), services.GroupPeqCount,
                                        "BlockCommands::Services.GroupPeqCount", g);
         if (n <= 0) continue;
         // Bits beyond 15 fall outside the two mask bytes.
@@ -121,9 +121,9 @@ void MarkGroupPeqBands(qint16 device, qint16 input, qint16 flag) {
     }
 }
 
-void RefreshPairGroupPeqMask(qint16 device, qint16 input) {
+void RefreshPairGroupPeqMask(const ServiceHooks& services, qint16 device, qint16 input) {
     if (!IsInput(input)) return;
-    for (qint16 k : LinkedChannels(device, input)) MarkGroupPeqBands(device, k, 1);
+    for (qint16 k : LinkedChannels(device, input)) MarkGroupPeqBands(services, device, k, 1);
 }
 
 }  // namespace BlockCommands

@@ -192,8 +192,8 @@ void ApplyEqModeToLinkedChannels(PlotCurves::CurveStore& curves, qint16 device, 
     }
 }
 
-void SyncEqModeFromDevice(PlotCurves::CurveStore& curves, qint16 device, qint16 channel,
-                          qint16 mode) {
+void SyncEqModeFromDevice(PlotCurves::CurveStore& curves, const ServiceHooks& services,
+                          qint16 device, qint16 channel, qint16 mode) {
     if (!IsSlot(device) || !IsOutput(channel)) return;
     auto& image = Image(device);
     const int o = OutputIndex(channel);
@@ -225,7 +225,7 @@ void SyncEqModeFromDevice(PlotCurves::CurveStore& curves, qint16 device, qint16 
         v.SetVisible(EditElement::FramePar, kTargetFrame, m != 0);
     });
     PlotCurves::RefreshChannelPlot(curves, device, channel);
-    RefreshPlotCursors(device, channel);
+    RefreshPlotCursors(services, device, channel);
 }
 
 }  // namespace BlockCommands

@@ -56,15 +56,15 @@ void SyncStandbyFromDevice(qint16 device, const DeviceTables::SettingsBlock& rec
     ShowStandbyState(device);
 }
 
-void RefreshPlotCursors(qint16 device, qint16 channel) {
+void RefreshPlotCursors(const ServiceHooks& services, qint16 device, qint16 channel) {
     if (!IsSlot(device) || channel < 0 || channel > 7) return;
-    Hooks::Call(Services.SetLabelCursor, "BlockCommands::Services.SetLabelCursor",
+    Hooks::Call(services.SetLabelCursor, "BlockCommands::Services.SetLabelCursor",
                 DeviceTables::ProgramLists[device].CursorOn[channel]);
-    PlaceAllPlotCursors(device, channel);
+    PlaceAllPlotCursors(services, device, channel);
 }
 
-void PlaceAllPlotCursors(qint16 device, qint16 channel) {
-    Hooks::Call(Services.SetAllPosCursor, "BlockCommands::Services.SetAllPosCursor", device,
+void PlaceAllPlotCursors(const ServiceHooks& services, qint16 device, qint16 channel) {
+    Hooks::Call(services.SetAllPosCursor, "BlockCommands::Services.SetAllPosCursor", device,
                 channel);
 }
 

@@ -193,8 +193,9 @@ BandLoad LoadTargetBands(PlotCurves::CurveStore& curves, qint16 d, qint16 ch,
 }
 
 // The PEQ editor of the edit window, the plot handles and the channel's plot.
-void RefreshAfterLoad(PlotCurves::CurveStore& curves, qint16 d, qint16 ch, quint8 fileBypass) {
-    RefreshPlotCursors(d, ch);
+void RefreshAfterLoad(PlotCurves::CurveStore& curves, const ServiceHooks& services, qint16 d,
+                      qint16 ch, quint8 fileBypass) {
+    RefreshPlotCursors(services, d, ch);
     if (Views) {
         if (IsInput(ch)) {
             Views->InpPeqUploadEQByp(fileBypass);
@@ -218,8 +219,8 @@ void RefreshAfterLoad(PlotCurves::CurveStore& curves, qint16 d, qint16 ch, quint
                                 Views->Texts().OffOnNames[std::size_t(1 - targetBypass)]);
         }
     }
-    PlaceAllPlotCursors(d, ch);
-    RefreshPlotCursors(d, ch);
+    PlaceAllPlotCursors(services, d, ch);
+    RefreshPlotCursors(services, d, ch);
     PlotCurves::RefreshChannelPlot(curves, d, ch);
 }
 }  // namespace
@@ -298,8 +299,9 @@ bool SavePeqFile(const QString& userFolder, qint16 d, qint16 ch, qint16 kind,
     return true;
 }
 
-bool LoadPeqFile(PlotCurves::CurveStore& curves, const QString& userFolder, qint16 d, qint16 ch,
-                 qint16 kind, const LanguageTable::Table& table) {
+bool LoadPeqFile(PlotCurves::CurveStore& curves, const ServiceHooks& services,
+                 const QString& userFolder, qint16 d, qint16 ch, qint16 kind,
+                 const LanguageTable::Table& table) {
     if (!DeviceTables::IsValidSlot(d) || ch < 0 || ch > 7) return false;
     const auto chosen = Programs::RunFileStep(userFolder, PeqRequest(false, kind), table);
     if (!chosen) return false;
@@ -336,12 +338,12 @@ bool LoadPeqFile(PlotCurves::CurveStore& curves, const QString& userFolder, qint
                                : IsInput(ch)     ? PF::kInputPeqBypass
                                                  : PF::kOutputPeqBypass;
         RefreshAfterLoad(
-            curves, d, ch,
+            curves, services, d, ch,
             quint8(BitBytes::GetBit(Entry(ch), DeviceTables::ProgramImages[d][bypassByte])));
         Warn("StrPeqFileNotLoaded", table);
         return false;
     }
-    if (refresh) RefreshAfterLoad(curves, d, ch, file->Bypass);
+    if (refresh) RefreshAfterLoad(curves, services, d, ch, file->Bypass);
     if (file->AeqFlag == 1)
         BitBytes::SetBit(ch, 1, DeviceTables::ProgramImages[d][PF::kEqToolFlags]);
     return true;

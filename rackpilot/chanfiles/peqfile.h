@@ -19,6 +19,8 @@ class CurveStore;
 
 namespace BlockCommands {
 
+struct ServiceHooks;
+
 enum PeqFileKind : qint16 { InputPeq = 0, OutputPeq = 1, TargetPeq = 2 };
 
 inline constexpr qint16 kPeqFileTag = 129;
@@ -57,8 +59,10 @@ bool SavePeqFile(const QString& userFolder, qint16 device, qint16 channel, qint1
 // the target bands 15..21 of an output after its count and band types are checked. Each band and
 // the bypass bit are sent as they are written, the editor and plot refreshed, then the file's
 // AEQ flag is set in the image. Every refusal comes before the first change. curves: the main
-// window's, where the bands' curves are kept. Questions and refusals are in table's language.
-bool LoadPeqFile(PlotCurves::CurveStore& curves, const QString& userFolder, qint16 device,
-                 qint16 channel, qint16 kind, const LanguageTable::Table& table);
+// window's, where the bands' curves are kept; services: the plot editor's handles are placed
+// through them. Questions and refusals are in table's language.
+bool LoadPeqFile(PlotCurves::CurveStore& curves, const ServiceHooks& services,
+                 const QString& userFolder, qint16 device, qint16 channel, qint16 kind,
+                 const LanguageTable::Table& table);
 
 }  // namespace BlockCommands

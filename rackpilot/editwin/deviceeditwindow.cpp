@@ -53,17 +53,15 @@ using EditDesign::kWindowWidth;
 
 }  // namespace
 
-DeviceEditWindow::DeviceEditWindow(SharedWindowState& shared, DeviceSlots::SlotState& slotState,
-                                   const InstallPaths::Folders& folders,
-                                   const LocaleFacts::Facts& locale, ToolSession& tool,
-                                   PlotCurves::CurveStore& curves,
-                                   const BlockCommands::ChannelFileHooks& channelFiles,
-                                   const PlotDocking::ServiceHooks& plotServices,
-                                   const MainWindowState::ServiceHooks& mainServices,
-                                   const MainWindowState::DialogHooks& dialogs,
-                                   const LanguageTexts& texts, QWidget* parent)
+DeviceEditWindow::DeviceEditWindow(
+    SharedWindowState& shared, DeviceSlots::SlotState& slotState,
+    const InstallPaths::Folders& folders, const LocaleFacts::Facts& locale, ToolSession& tool,
+    PlotCurves::CurveStore& curves, const BlockCommands::ChannelFileHooks& channelFiles,
+    const PlotDocking::ServiceHooks& plotServices, const BlockCommands::ServiceHooks& blockServices,
+    const MainWindowState::ServiceHooks& mainServices, const MainWindowState::DialogHooks& dialogs,
+    const LanguageTexts& texts, QWidget* parent)
     : QWidget(parent, Qt::Window),
-      EditWindowControls(this, slotState, curves, dialogs, texts),
+      EditWindowControls(this, slotState, curves, blockServices, dialogs, texts),
       m_shared(shared),
       m_mainServices(mainServices),
       m_locale(locale),

@@ -47,13 +47,15 @@ public:
     // session) and curves (the main window's response curves) outlive the window. folders: the
     // program's (its owner's), read by the file buttons and the plot. locale: the program's, read
     // by the typed number boxes. channelFiles and plotServices: the composition root's channel
-    // file commands and channel plot hooks; mainServices and dialogs: the main window's hooks.
-    // texts: the language shown (the main window's).
+    // file commands and channel plot hooks; blockServices: the block routines' hooks (the
+    // composition root's); mainServices and dialogs: the main window's hooks. texts: the language
+    // shown (the main window's).
     DeviceEditWindow(SharedWindowState& shared, DeviceSlots::SlotState& slotState,
                      const InstallPaths::Folders& folders, const LocaleFacts::Facts& locale,
                      ToolSession& tool, PlotCurves::CurveStore& curves,
                      const BlockCommands::ChannelFileHooks& channelFiles,
                      const PlotDocking::ServiceHooks& plotServices,
+                     const BlockCommands::ServiceHooks& blockServices,
                      const MainWindowState::ServiceHooks& mainServices,
                      const MainWindowState::DialogHooks& dialogs, const LanguageTexts& texts,
                      QWidget* parent = nullptr);

@@ -48,9 +48,15 @@ struct LanguageTexts;
 
 struct EditWindowControls {
     EditWindowControls(QWidget* window, DeviceSlots::SlotState& slotState,
-                       PlotCurves::CurveStore& curves, const MainWindowState::DialogHooks& dialogs,
-                       const LanguageTexts& language)
-        : Window(window), Slots(slotState), Curves(curves), Dialogs(dialogs), Language(language) {}
+                       PlotCurves::CurveStore& curves,
+                       const BlockCommands::ServiceHooks& blockServices,
+                       const MainWindowState::DialogHooks& dialogs, const LanguageTexts& language)
+        : Window(window),
+          Slots(slotState),
+          Curves(curves),
+          BlockServices(blockServices),
+          Dialogs(dialogs),
+          Language(language) {}
     EditWindowControls(const EditWindowControls&) = delete;
     EditWindowControls& operator=(const EditWindowControls&) = delete;
 
@@ -67,6 +73,9 @@ struct EditWindowControls {
     DeviceSlots::SlotState& Slots;
     // The main window's response curves: the window's edits recompute them, its plot draws them.
     PlotCurves::CurveStore& Curves;
+    // The block routines' hooks into the plot editor and the group windows (the composition
+    // root's).
+    const BlockCommands::ServiceHooks& BlockServices;
     // The main window's dialog hooks: the whole-device dialogs, the shared popup, its handlers.
     const MainWindowState::DialogHooks& Dialogs;
     // The texts of the language the window shows (its owner's).

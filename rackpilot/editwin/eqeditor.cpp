@@ -275,7 +275,7 @@ void EqEditor::EqModeSelectedItem(qint16 Index) {
     BlockCommands::ApplyTargetPeqBypassToLinkedChannels(d, s);
     for (ChoiceBox* c : m_c.ComboEqMode) c->cCaption(m_c.Language.EqModeNames[Index]);
     m_c.FramePar[kTargetFrame]->setVisible(Index != 0);
-    BlockCommands::RefreshPlotCursors(d, s);
+    BlockCommands::RefreshPlotCursors(m_c.BlockServices, d, s);
     BlockCommands::UpdateLatencyAlignment(d);
     PlotCurves::RefreshChannelPlot(m_c.Curves, d, s);
 }

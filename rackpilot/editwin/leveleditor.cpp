@@ -58,12 +58,12 @@ int GainIndex(qint16 d, qint16 ch) {
 }
 
 // Toggles the mute bit of channel 0..7, sends it and lets the linked channels follow.
-void ToggleChannelMute(qint16 d, qint16 ch) {
+void ToggleChannelMute(const BlockCommands::ServiceHooks& services, qint16 d, qint16 ch) {
     quint8& bits = Byte(d, ch < 4 ? PF::kInputMute : PF::kOutputMute);
     const int bit = ch < 4 ? ch : ch - 4;
     BitBytes::SetBit(bit, qint16(1 - BitBytes::GetBit(bit, bits)), bits);
-    BlockCommands::SendMute(d, ch);
-    BlockCommands::ApplyMuteToLinkedChannels(d, ch);
+    BlockCommands::SendMute(services, d, ch);
+    BlockCommands::ApplyMuteToLinkedChannels(services, d, ch);
 }
 }  // namespace
 
@@ -74,13 +74,13 @@ qint16 LevelEditor::Dev() const { return m_c.Slots.CurrentDevice; }
 void LevelEditor::BlockInp_MuteClick(qint16 Index) {
     if (!DeviceTables::IsValidSlot(Dev()) || !IsInput(Index)) return;
     const EditScope scope(m_c);
-    ToggleChannelMute(Dev(), Index);
+    ToggleChannelMute(m_c.BlockServices, Dev(), Index);
 }
 
 void LevelEditor::BlockOut_MuteClick(qint16 Index) {
     if (!DeviceTables::IsValidSlot(Dev()) || Index < 0 || Index > 3) return;
     const EditScope scope(m_c);
-    ToggleChannelMute(Dev(), qint16(Index + 4));
+    ToggleChannelMute(m_c.BlockServices, Dev(), qint16(Index + 4));
 }
 
 void LevelEditor::BtnMute_Click(qint16 Index) {
@@ -90,12 +90,12 @@ void LevelEditor::BtnMute_Click(qint16 Index) {
     if (Index == 9 || Index == 10) {
         quint8& master = DeviceTables::DeviceSettings[d][SF::kMasterMute];
         master = quint8(1 - master);
-        BlockCommands::SendMute(d, Index);
+        BlockCommands::SendMute(m_c.BlockServices, d, Index);
         return;
     }
     const qint16 ch = Index == 8 ? m_c.Slots.SelChannel[d] : Index;
     if (ch < 0 || ch > 7) return;
-    ToggleChannelMute(d, ch);
+    ToggleChannelMute(m_c.BlockServices, d, ch);
 }
 
 void LevelEditor::BtnPolarity_Click() {

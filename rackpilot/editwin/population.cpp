@@ -90,9 +90,9 @@ void FillInputPage(EditWindowControls& w, qint16 device, qint16 ch) {
     ShowGate(device, ch);
     w.GainFaders[8]->Upload(image[PF::kInputGainHigh + ch], image[PF::kInputGainLow + ch]);
     w.GainFaders[8]->SetStringGroupGain(DeviceTables::DeviceSettings[device][SF::kGroupGain + ch]);
-    ShowMuteState(device, ch, BitBytes::GetBit(ch, image[PF::kInputMute]));
+    ShowMuteState(w.BlockServices, device, ch, BitBytes::GetBit(ch, image[PF::kInputMute]));
     w.BtnPolarity->eStatus(BitBytes::GetBit(ch, image[PF::kInputPolarity]), w.Language.Inv);
-    RefreshPlotCursors(device, ch);
+    RefreshPlotCursors(w.BlockServices, device, ch);
     std::array<quint8, 60> bands{};
     for (int b = 0; b < 12; ++b) {
         int k = 0;
@@ -102,7 +102,7 @@ void FillInputPage(EditWindowControls& w, qint16 device, qint16 ch) {
         FilterMath::CalcPeqBandResponse(w.Curves, device, ch, qint16(b));
     }
     w.InpPeq->Upload(BitBytes::GetBit(ch, image[PF::kInputPeqBypass]), bands);
-    RefreshPlotCursors(device, ch);
+    RefreshPlotCursors(w.BlockServices, device, ch);
     SlotWindows::SyncChannelToggle(device, ch);
 }
 
@@ -112,7 +112,7 @@ void FillOutputPage(EditWindowControls& w, qint16 device, qint16 ch) {
     const qint16 model = DeviceTables::DeviceTable[device].ModelCode;
     w.GainFaders[8]->Upload(image[PF::kOutputGainHigh + o], image[PF::kOutputGainLow + o]);
     w.GainFaders[8]->SetStringGroupGain(kNoGroupGain);
-    ShowMuteState(device, ch, BitBytes::GetBit(o, image[PF::kOutputMute]));
+    ShowMuteState(w.BlockServices, device, ch, BitBytes::GetBit(o, image[PF::kOutputMute]));
     w.BtnPolarity->eStatus(BitBytes::GetBit(o, image[PF::kOutputPolarity]), w.Language.Inv);
     // A threshold stored beyond the scale shows at the scale's end; the copy keeps what the
     // amplifier holds until an edit sends the shown value.
@@ -134,7 +134,7 @@ void FillOutputPage(EditWindowControls& w, qint16 device, qint16 ch) {
     w.BtnDelayUnit[0]->eStatus(unit == 0 ? 1 : 0, "ms");
     w.BtnDelayUnit[1]->eStatus(unit == 1 ? 1 : 0, "m");
     SendDelay(device, ch);
-    RefreshPlotCursors(device, ch);
+    RefreshPlotCursors(w.BlockServices, device, ch);
     std::array<quint8, 110> bands{};
     for (int b = 0; b < 22; ++b) {
         int k = 0;
@@ -147,7 +147,7 @@ void FillOutputPage(EditWindowControls& w, qint16 device, qint16 ch) {
     const qint16 e = BitBytes::GetBit(o, image[PF::kOutputPeqBypass]);
     const qint16 t = BitBytes::GetBit(o, image[PF::kTargetPeqBypass]);
     w.OutPeq->Upload(m, e, t, bands);
-    RefreshPlotCursors(device, ch);
+    RefreshPlotCursors(w.BlockServices, device, ch);
     w.BtnOutPEQByp->eStatus(qint16(1 - e), OffOn(w, 1 - e));
     w.BtnOutTargetPEQByp->eStatus(qint16(1 - t), OffOn(w, 1 - t));
     for (ChoiceBox* c : w.ComboEqMode) c->cCaption(w.Language.EqModeNames[m]);
@@ -173,10 +173,12 @@ void RefreshDeviceView(EditWindowControls& w, qint16 device) {
         w.GainFaders[4 + o]->SetStringGroupGain(kNoGroupGain);
     }
     for (int i = 0; i < 4; ++i)
-        ShowMuteState(device, qint16(i), BitBytes::GetBit(i, image[PF::kInputMute]));
+        ShowMuteState(w.BlockServices, device, qint16(i),
+                      BitBytes::GetBit(i, image[PF::kInputMute]));
     for (int o = 0; o < 4; ++o)
-        ShowMuteState(device, qint16(4 + o), BitBytes::GetBit(o, image[PF::kOutputMute]));
-    ShowMuteState(device, 9, settings[SF::kMasterMute]);
+        ShowMuteState(w.BlockServices, device, qint16(4 + o),
+                      BitBytes::GetBit(o, image[PF::kOutputMute]));
+    ShowMuteState(w.BlockServices, device, 9, settings[SF::kMasterMute]);
     w.SignalGenerator->Upload(settings[SF::kNoiseGenerator], settings[SF::kNoiseGenerator + 2],
                               settings[SF::kNoiseGenerator + 1]);
     ShowInputSource(device, 0);

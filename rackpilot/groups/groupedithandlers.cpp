@@ -70,7 +70,7 @@ void GroupWindow::Mute_Click() {
         r.Mute = 1;
     else
         r.Mute = quint8(1 - r.Mute);
-    Grouping::SendGroupMute(m_groups, m_group);
+    Grouping::SendGroupMute(m_groups, m_blockServices, m_group);
     RefreshMuteIndicator(m_group);
 }
 
@@ -88,7 +88,7 @@ void GroupWindow::LabelSync_Click(qint16 index) {
                          Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation, m_syncText);
         return;
     }
-    Grouping::SyncMemberToGroup(m_groups, m_curves, m_group, device, input);
+    Grouping::SyncMemberToGroup(m_groups, m_curves, m_blockServices, m_group, device, input);
 }
 
 void GroupWindow::LabelDev_MouseDown(qint16 index) {
@@ -148,7 +148,7 @@ void GroupWindow::GroupPeq_Bypass(qint16 bypass) {
     m_groups.GroupTable[m_group].PeqBypass = quint8(bypass);
     Grouping::ShowGroupPeqEnable(m_groups, m_views, m_group);
     PlotCurves::RefreshGroupPlot(m_curves, m_group);
-    Grouping::SendGroupPeqEnable(m_groups, m_curves, m_group);
+    Grouping::SendGroupPeqEnable(m_groups, m_curves, m_blockServices, m_group);
 }
 
 void GroupWindow::GroupPeq_Flat(const std::vector<quint8>& bands) {

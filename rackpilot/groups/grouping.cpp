@@ -132,14 +132,15 @@ bool PeqUserLocked(qint16 s) {
 
 // ---- Per-channel operations
 
-void SendChannelMute(const GroupState& groups, qint16 g, qint16 s, qint16 i) {
+void SendChannelMute(const GroupState& groups, const BlockCommands::ServiceHooks& blockServices,
+                     qint16 g, qint16 s, qint16 i) {
     if (!ValidGroup(g) || !ValidMember(s, i)) return;
     const quint8 mute = groups.GroupTable[g].Mute;
     quint8& bits = Image(s)[PF::kInputMute];
     if (GetBit(i, bits) == mute) return;
     BitBytes::SetBit(i, mute, bits);
     DeviceLink::SendCommand(s, DeviceLink::CmdMute, 0, quint8(i), mute, 0, 0, 0, 0, 0);
-    if (Entry(s).Listed != 0) BlockCommands::ShowMuteState(s, i, mute);
+    if (Entry(s).Listed != 0) BlockCommands::ShowMuteState(blockServices, s, i, mute);
 }
 
 void SendChannelGain(const GroupState& groups, qint16 g, qint16 s, qint16 i) {
@@ -168,8 +169,9 @@ void ApplyChannelPeqBand(const GroupState& groups, PlotCurves::CurveStore& curve
     if (PlotShowing(s, i)) PlotCurves::RefreshChannelPlot(curves, s, i);
 }
 
-void SendChannelPeqEnable(const GroupState& groups, PlotCurves::CurveStore& curves, qint16 g,
-                          qint16 s, qint16 i) {
+void SendChannelPeqEnable(const GroupState& groups, PlotCurves::CurveStore& curves,
+                          const BlockCommands::ServiceHooks& blockServices, qint16 g, qint16 s,
+                          qint16 i) {
     if (!ValidGroup(g) || !ValidMember(s, i) || PeqUserLocked(s)) return;
     const quint8 bypass = groups.GroupTable[g].PeqBypass;
     quint8& bits = Image(s)[PF::kInputPeqBypass];
@@ -180,12 +182,13 @@ void SendChannelPeqEnable(const GroupState& groups, PlotCurves::CurveStore& curv
     if (EditShowing(s, i) && BlockCommands::Views) BlockCommands::Views->InpPeqUploadEQByp(bypass);
     if (PlotShowing(s, i)) {
         PlotCurves::RefreshChannelPlot(curves, s, i);
-        BlockCommands::RefreshPlotCursors(s, i);
+        BlockCommands::RefreshPlotCursors(blockServices, s, i);
     }
 }
 
-void PushGroupPeq(const GroupState& groups, PlotCurves::CurveStore& curves, qint16 g, qint16 s,
-                  qint16 i, qint16 n) {
+void PushGroupPeq(const GroupState& groups, PlotCurves::CurveStore& curves,
+                  const BlockCommands::ServiceHooks& blockServices, qint16 g, qint16 s, qint16 i,
+                  qint16 n) {
     if (!ValidGroup(g) || !ValidMember(s, i)) return;
     n = std::clamp<qint16>(n, 0, GroupRecord::kBands);
     quint8& high = Settings(s)[SF::kGroupBandMasks + i];
@@ -200,15 +203,17 @@ void PushGroupPeq(const GroupState& groups, PlotCurves::CurveStore& curves, qint
     for (int b = n; b < GroupRecord::kBands; ++b) mask &= quint16(~(1u << b));
     high = quint8(mask >> 8);
     low = quint8(mask & 0xFF);
-    if (n > 0) SendChannelPeqEnable(groups, curves, g, s, i);
+    if (n > 0) SendChannelPeqEnable(groups, curves, blockServices, g, s, i);
 }
 
 // ---- Fan-out
 
-void SendGroupMute(const GroupState& groups, qint16 g) {
+void SendGroupMute(const GroupState& groups, const BlockCommands::ServiceHooks& blockServices,
+                   qint16 g) {
     if (ValidGroup(g))
-        SendToMembers(groups, g,
-                      [&groups, g](qint16 s, qint16 i) { SendChannelMute(groups, g, s, i); });
+        SendToMembers(groups, g, [&groups, &blockServices, g](qint16 s, qint16 i) {
+            SendChannelMute(groups, blockServices, g, s, i);
+        });
 }
 
 void SendGroupGain(const GroupState& groups, qint16 g) {
@@ -239,7 +244,8 @@ void SendGroupPeqBands(const GroupState& groups, PlotCurves::CurveStore& curves,
     sends.Finish();
 }
 
-void SyncMemberToGroup(const GroupState& groups, PlotCurves::CurveStore& curves, qint16 g, qint16 s,
+void SyncMemberToGroup(const GroupState& groups, PlotCurves::CurveStore& curves,
+                       const BlockCommands::ServiceHooks& blockServices, qint16 g, qint16 s,
                        qint16 i) {
     if (!ValidGroup(g) || !ValidMember(s, i)) return;
     MemberSends sends;
@@ -247,14 +253,15 @@ void SyncMemberToGroup(const GroupState& groups, PlotCurves::CurveStore& curves,
         if (CanApplyToChannel(groups, g, s, i))
             sends.To(s, [&] { ApplyChannelPeqBand(groups, curves, g, s, i, b); });
     if (CanApplyToChannel(groups, g, s, i))
-        sends.To(s, [&] { SendChannelPeqEnable(groups, curves, g, s, i); });
+        sends.To(s, [&] { SendChannelPeqEnable(groups, curves, blockServices, g, s, i); });
     sends.Finish();
 }
 
-void SendGroupPeqEnable(const GroupState& groups, PlotCurves::CurveStore& curves, qint16 g) {
+void SendGroupPeqEnable(const GroupState& groups, PlotCurves::CurveStore& curves,
+                        const BlockCommands::ServiceHooks& blockServices, qint16 g) {
     if (!ValidGroup(g)) return;
-    SendToMembers(groups, g, [&groups, &curves, g](qint16 s, qint16 i) {
-        SendChannelPeqEnable(groups, curves, g, s, i);
+    SendToMembers(groups, g, [&groups, &curves, &blockServices, g](qint16 s, qint16 i) {
+        SendChannelPeqEnable(groups, curves, blockServices, g, s, i);
     });
 }
 
@@ -334,7 +341,7 @@ void CopyChannelPeqToGroup(GroupState& groups, qint16 g, qint16 source) {
     r.Mute = quint8(GetBit(i, img[PF::kInputMute]));
 }
 
-void RemoveGroup(GroupState& groups, qint16 g) {
+void RemoveGroup(GroupState& groups, const BlockCommands::ServiceHooks& blockServices, qint16 g) {
     if (!ValidGroup(g)) return;
     GroupRecord& r = groups.GroupTable[g];
     for (qint16 s = 1; s < DeviceTables::kSlotCount; ++s) {
@@ -348,7 +355,7 @@ void RemoveGroup(GroupState& groups, qint16 g) {
                 st[SF::kGroupBandMasks + i] = 0;
                 st[SF::kGroupBandMasks + DeviceTables::kChannelCount + i] = 0;
                 SendChannelGroupBytes(s, i);
-                if (Entry(s).Listed != 0) BlockCommands::ShowMuteState(s, i, r.Mute);
+                if (Entry(s).Listed != 0) BlockCommands::ShowMuteState(blockServices, s, i, r.Mute);
                 if (Entry(s).EditOpen != 0) {
                     BlockCommands::ShowGroupGain(s, i);
                     SlotWindows::SyncChannelToggle(s, i);

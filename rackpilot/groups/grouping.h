@@ -3,10 +3,12 @@
 // operations the group windows call, group removal and the PEQ sync comparison.
 // Arguments: the group state groups (the main window's), group g 0..7, device slot s 1..32,
 // input i 0..3, band b 0..11; out-of-range arguments do nothing. Member index m = 4 x s + i.
+// blockServices: the block routines' hooks (the composition root's), for the views of a member.
 #pragma once
 #include <QtGlobal>
 #include <array>
 
+#include "rackpilot/blockcmd/editviews.h"
 #include "rackpilot/link/grouprecord.h"
 #include "rackpilot/link/groupservices.h"
 
@@ -38,16 +40,19 @@ void SetGroupBand(GroupRecord& r, qint16 b, const std::array<quint8, 5>& band);
 bool PeqUserLocked(qint16 s);
 
 // Per-channel operations: each compares first and acts only on a difference.
-void SendChannelMute(const GroupState& groups, qint16 g, qint16 s, qint16 i);
+void SendChannelMute(const GroupState& groups, const BlockCommands::ServiceHooks& blockServices,
+                     qint16 g, qint16 s, qint16 i);
 void SendChannelGain(const GroupState& groups, qint16 g, qint16 s, qint16 i);
 void ApplyChannelPeqBand(const GroupState& groups, PlotCurves::CurveStore& curves, qint16 g,
                          qint16 s, qint16 i, qint16 b);
-void SendChannelPeqEnable(const GroupState& groups, PlotCurves::CurveStore& curves, qint16 g,
-                          qint16 s, qint16 i);
+void SendChannelPeqEnable(const GroupState& groups, PlotCurves::CurveStore& curves,
+                          const BlockCommands::ServiceHooks& blockServices, qint16 g, qint16 s,
+                          qint16 i);
 // Claims group bands 0..n-1 of the member in its band mask (n..11 released, 12..15 kept),
 // copies those bands and, for n > 0, the PEQ bypass to it. The mask is not written.
-void PushGroupPeq(const GroupState& groups, PlotCurves::CurveStore& curves, qint16 g, qint16 s,
-                  qint16 i, qint16 n);
+void PushGroupPeq(const GroupState& groups, PlotCurves::CurveStore& curves,
+                  const BlockCommands::ServiceHooks& blockServices, qint16 g, qint16 s, qint16 i,
+                  qint16 n);
 
 // Fan-out walks over the reachable members (Member set and CanApplyToChannel). An amplifier that
 // leaves an exchange unanswered is found again at once and what the command touched read back,
@@ -55,7 +60,8 @@ void PushGroupPeq(const GroupState& groups, PlotCurves::CurveStore& curves, qint
 // silent is marked off-line with what it confirmed last, is left out of the rest of the edit and
 // is read back once it answers again. Either way its views are shown again and it is named in one
 // message afterwards (its open edit window names it itself).
-void SendGroupMute(const GroupState& groups, qint16 g);
+void SendGroupMute(const GroupState& groups, const BlockCommands::ServiceHooks& blockServices,
+                   qint16 g);
 void SendGroupGain(const GroupState& groups, qint16 g);
 // Sends nothing for a band at or above the group's PeqCount: those bands are the members' own.
 void SendGroupPeqBand(const GroupState& groups, PlotCurves::CurveStore& curves, qint16 g, qint16 b);
@@ -63,11 +69,13 @@ void SendGroupPeqBand(const GroupState& groups, PlotCurves::CurveStore& curves, 
 void SendGroupPeqBands(const GroupState& groups, PlotCurves::CurveStore& curves, qint16 g);
 // The group's bands and PEQ bypass to member (s, i) that is out of step, as one edit; each step
 // only while CanApplyToChannel.
-void SyncMemberToGroup(const GroupState& groups, PlotCurves::CurveStore& curves, qint16 g, qint16 s,
+void SyncMemberToGroup(const GroupState& groups, PlotCurves::CurveStore& curves,
+                       const BlockCommands::ServiceHooks& blockServices, qint16 g, qint16 s,
                        qint16 i);
 // Band b is one the group drives (0 <= b < its PeqCount, at most 12).
 bool IsGroupBand(const GroupState& groups, qint16 g, qint16 b);
-void SendGroupPeqEnable(const GroupState& groups, PlotCurves::CurveStore& curves, qint16 g);
+void SendGroupPeqEnable(const GroupState& groups, PlotCurves::CurveStore& curves,
+                        const BlockCommands::ServiceHooks& blockServices, qint16 g);
 
 // Group-wide operations of the group window; views: the group windows they show on.
 // The mute indicator; Mute follows unanimous members.
@@ -87,7 +95,7 @@ void CopyChannelPeqToGroup(GroupState& groups, qint16 g, qint16 source);
 
 // Withdraws the group's claims from its members on their devices (members in conflict are left
 // alone), clears their out-of-step flags and empties the record but for its settings.
-void RemoveGroup(GroupState& groups, qint16 g);
+void RemoveGroup(GroupState& groups, const BlockCommands::ServiceHooks& blockServices, qint16 g);
 
 // True when input band b of member (s, i) and the member's input PEQ bypass bit equal group
 // band b and the group's bypass: the bytes the fan-out writes.

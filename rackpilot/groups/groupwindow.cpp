@@ -106,13 +106,16 @@ void ColorShape::paintEvent(QPaintEvent*) {
 // ---- Construction and loading
 
 GroupWindow::GroupWindow(Grouping::GroupWindowState& state, Grouping::GroupState& groups,
-                         PlotCurves::CurveStore& curves, Grouping::GroupViews& views,
-                         const MainWindowState::DialogHooks& dialogs, const LanguageTexts& texts,
+                         PlotCurves::CurveStore& curves,
+                         const BlockCommands::ServiceHooks& blockServices,
+                         Grouping::GroupViews& views, const MainWindowState::DialogHooks& dialogs,
+                         const LanguageTexts& texts,
                          GroupWindowActions actions, qint32 handle, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
       m_state(state),
       m_groups(groups),
       m_curves(curves),
+      m_blockServices(blockServices),
       m_views(views),
       m_dialogs(dialogs),
       m_texts(texts),
@@ -381,7 +384,7 @@ void GroupWindow::closeEvent(QCloseEvent* e) {
             e->ignore();
             return;
         }
-        Grouping::RemoveGroup(m_groups, m_group);
+        Grouping::RemoveGroup(m_groups, m_blockServices, m_group);
     }
     m_unloaded = true;
     e->accept();

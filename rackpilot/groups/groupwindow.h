@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "common/widgets/paintedscrollbar.h"
+#include "rackpilot/blockcmd/editviews.h"
 #include "rackpilot/groups/groupeqplot.h"
 #include "rackpilot/groups/groupgainfader.h"
 #include "rackpilot/link/grouprecord.h"
@@ -55,13 +56,15 @@ public:
 
     // Builds the controls; handle is the value the window writes into its group's record. state
     // and groups are the group window set's, which outlive the window; a moved window writes its
-    // place into groups. curves: the main window's, which outlive the window. views: the group
-    // windows the group operations show on (the set's). dialogs: the main window's hooks (the
-    // plot's popup). texts: the language shown (the main window's).
+    // place into groups. curves: the main window's, which outlive the window. blockServices: the
+    // block routines' hooks (the composition root's). views: the group windows the group
+    // operations show on (the set's). dialogs: the main window's hooks (the plot's popup). texts:
+    // the language shown (the main window's).
     GroupWindow(Grouping::GroupWindowState& state, Grouping::GroupState& groups,
-                PlotCurves::CurveStore& curves, Grouping::GroupViews& views,
-                const MainWindowState::DialogHooks& dialogs, const LanguageTexts& texts,
-                GroupWindowActions actions, qint32 handle, QWidget* parent = nullptr);
+                PlotCurves::CurveStore& curves, const BlockCommands::ServiceHooks& blockServices,
+                Grouping::GroupViews& views, const MainWindowState::DialogHooks& dialogs,
+                const LanguageTexts& texts, GroupWindowActions actions, qint32 handle,
+                QWidget* parent = nullptr);
     ~GroupWindow() override;
     // Loads the window for group g (once the set can find it).
     void Form_Load(qint16 g);
@@ -164,6 +167,7 @@ private:
     Grouping::GroupWindowState& m_state;
     Grouping::GroupState& m_groups;
     PlotCurves::CurveStore& m_curves;
+    const BlockCommands::ServiceHooks& m_blockServices;
     Grouping::GroupViews& m_views;
     const MainWindowState::DialogHooks& m_dialogs;
     const LanguageTexts& m_texts;

@@ -22,6 +22,7 @@ bool CanPlaceWindows() {
 
 GroupWindowSet::GroupWindowSet(QWidget* parent, Grouping::GroupState& groups,
                                PlotCurves::CurveStore& curves,
+                               const BlockCommands::ServiceHooks& blockServices,
                                const MainWindowState::DialogHooks& dialogs,
                                const LanguageTexts& texts,
                                std::function<void(qint16, qint16)> openMember,
@@ -29,6 +30,7 @@ GroupWindowSet::GroupWindowSet(QWidget* parent, Grouping::GroupState& groups,
     : m_parent(parent),
       m_groups(groups),
       m_curves(curves),
+      m_blockServices(blockServices),
       m_dialogs(dialogs),
       m_texts(texts),
       m_openMember(std::move(openMember)),
@@ -51,7 +53,8 @@ GroupWindow* GroupWindowSet::Window(qint16 g) {
     actions.HighlightDevice = [this](qint16 device, bool shown) {
         if (m_highlightDevice) m_highlightDevice(device, shown);
     };
-    auto* w = new GroupWindow(m_state, m_groups, m_curves, *this, m_dialogs, m_texts,
+    auto* w = new GroupWindow(m_state, m_groups, m_curves, m_blockServices, *this, m_dialogs,
+                              m_texts,
                               std::move(actions), m_nextHandle++, m_parent);
     w->setEnabled(m_enabled);
     m_windows[g] = w;

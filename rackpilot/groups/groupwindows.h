@@ -24,9 +24,10 @@ public:
     // the main window's curves (the group curves their plots draw, the members' channel curves).
     // openMember(device, channel) shows the member channel in the device edit window;
     // highlightDevice(device, shown) marks the device's tile while a member row of it is pressed.
-    // dialogs: the main window's hooks (the plots' popup). texts: the language the windows show
-    // (the main window's).
+    // blockServices: the block routines' hooks (the composition root's). dialogs: the main
+    // window's hooks (the plots' popup). texts: the language the windows show (the main window's).
     GroupWindowSet(QWidget* parent, Grouping::GroupState& groups, PlotCurves::CurveStore& curves,
+                   const BlockCommands::ServiceHooks& blockServices,
                    const MainWindowState::DialogHooks& dialogs, const LanguageTexts& texts,
                    std::function<void(qint16, qint16)> openMember,
                    std::function<void(qint16, bool)> highlightDevice);
@@ -60,6 +61,7 @@ public:
     // The group records and member marks the windows and the group dialog show and edit.
     Grouping::GroupState& Groups() { return m_groups; }
     PlotCurves::CurveStore& Curves() { return m_curves; }
+    const BlockCommands::ServiceHooks& BlockServices() const { return m_blockServices; }
     // What the windows, their plots and the group dialog keep between calls.
     Grouping::GroupWindowState& State() { return m_state; }
 
@@ -74,6 +76,7 @@ private:
     QWidget* m_parent;
     Grouping::GroupState& m_groups;
     PlotCurves::CurveStore& m_curves;
+    const BlockCommands::ServiceHooks& m_blockServices;
     const MainWindowState::DialogHooks& m_dialogs;
     const LanguageTexts& m_texts;
     Grouping::GroupWindowState m_state;

@@ -174,13 +174,14 @@ void FollowProgramChange(PlotCurves::CurveStore& curves, qint16 dev, const Recei
                                 V().LinkCaption(dev) + programCaption);
 }
 
-ToolChange FollowSameProgram(PlotCurves::CurveStore& curves, qint16 dev,
+ToolChange FollowSameProgram(PlotCurves::CurveStore& curves,
+                             const BlockCommands::ServiceHooks& blockServices, qint16 dev,
                              const ReceivedBlocks& received, quint8 tapBits) {
     const ToolChange tool = CheckToolChannel(dev, received.Program);
     for (qint16 o = 0; o < 4; ++o) {
         const qint16 bit = GetBit(o, received.Program[P::kOutputEqMode]);
         if (GetBit(o, Live(dev)[P::kOutputEqMode]) != bit)
-            BlockCommands::SyncEqModeFromDevice(curves, dev, qint16(4 + o), bit);
+            BlockCommands::SyncEqModeFromDevice(curves, blockServices, dev, qint16(4 + o), bit);
     }
     {
         const DeviceLink::NoSend quiet(DeviceLink::NoSend::End::Clear);
@@ -195,8 +196,8 @@ ToolChange FollowSameProgram(PlotCurves::CurveStore& curves, qint16 dev,
     {
         const DeviceLink::NoSend quiet(DeviceLink::NoSend::End::Clear);
         qint16 device = dev;
-        SyncSettingsFromDevice(device, received.Settings);
-        SyncProgramFromDevice(curves, device, received.Program);
+        SyncSettingsFromDevice(blockServices, device, received.Settings);
+        SyncProgramFromDevice(curves, blockServices, device, received.Program);
         RefreshShownPlot(curves, dev);
     }
     return tool;
@@ -236,11 +237,11 @@ void FollowLinks(qint16 dev, const DeviceTables::ProgramImage& received, qint16 
     V().LinkUpload(side, Live(dev)[linkAt], DeviceTables::DeviceTable[dev].ModelCode);
 }
 
-void FollowBlocks(PlotCurves::CurveStore& curves, qint16 dev,
-                  const DeviceTables::ProgramImage& received) {
+void FollowBlocks(PlotCurves::CurveStore& curves, const BlockCommands::ServiceHooks& blockServices,
+                  qint16 dev, const DeviceTables::ProgramImage& received) {
     using namespace BlockCommands;
     for (qint16 ch = 0; ch < 8; ++ch) SyncGainFromDevice(curves, dev, received, ch);
-    for (qint16 ch = 0; ch < 8; ++ch) SyncMuteFromDevice(dev, received, ch);
+    for (qint16 ch = 0; ch < 8; ++ch) SyncMuteFromDevice(blockServices, dev, received, ch);
     for (qint16 ch = 0; ch < 8; ++ch) SyncPolarityFromDevice(curves, dev, received, ch);
     for (qint16 ch = 0; ch < 4; ++ch) SyncGateFromDevice(dev, received, ch);
     for (qint16 ch = 4; ch < 8; ++ch) SyncDelayFromDevice(dev, received, ch);
@@ -285,7 +286,9 @@ void FollowCrossover(qint16 dev, const DeviceTables::ProgramImage& received, qin
 
 }  // namespace
 
-void CheckDeviceChanges(PlotCurves::CurveStore& curves, qint16 dev, const DeviceChanges& changes) {
+void CheckDeviceChanges(PlotCurves::CurveStore& curves,
+                        const BlockCommands::ServiceHooks& blockServices, qint16 dev,
+                        const DeviceChanges& changes) {
     const bool valid = dev >= 1 && dev < DeviceTables::kSlotCount;
     V().ShowGuiUpdating(true);
     std::optional<ReceivedBlocks> received;
@@ -320,7 +323,7 @@ void CheckDeviceChanges(PlotCurves::CurveStore& curves, qint16 dev, const Device
     if (programChanged)
         FollowProgramChange(curves, dev, *received, changes.TapBits);
     else
-        tool = FollowSameProgram(curves, dev, *received, changes.TapBits);
+        tool = FollowSameProgram(curves, blockServices, dev, *received, changes.TapBits);
 
     GroupCheck(dev);
     if (EditOpen(dev))
@@ -354,13 +357,14 @@ void SyncGroupChannel(qint16& group, qint16& device, qint16& channel) {
     }
 }
 
-void SyncSettingsFromDevice(qint16& device, const DeviceTables::SettingsBlock& received) {
+void SyncSettingsFromDevice(const BlockCommands::ServiceHooks& blockServices, qint16& device,
+                            const DeviceTables::SettingsBlock& received) {
     const qint16 dev = device;
     auto& live = LiveSettings(dev);
     if (TakeOverRun(live, received, S::kDeviceName, 1, S::kDeviceNameLength))
         DeviceSlots::RefreshTileName(dev);
     if (TakeOver(live, received, {S::kMasterMute}))
-        BlockCommands::ShowMuteState(dev, 9, live[S::kMasterMute]);
+        BlockCommands::ShowMuteState(blockServices, dev, 9, live[S::kMasterMute]);
     BlockCommands::SyncNoiseGeneratorFromDevice(dev, received);
     if (TakeOver(live, received, {S::kUiLock}) && DeviceTables::ProgramLists[dev].AdminState == 0) {
         LockButton(EditToolbar::UiLock, live[S::kUiLock], "StrUnLockGUI", "StrLockGUI");
@@ -388,7 +392,8 @@ void SyncSettingsFromDevice(qint16& device, const DeviceTables::SettingsBlock& r
     live = received;
 }
 
-void SyncProgramFromDevice(PlotCurves::CurveStore& curves, qint16& device,
+void SyncProgramFromDevice(PlotCurves::CurveStore& curves,
+                           const BlockCommands::ServiceHooks& blockServices, qint16& device,
                            const DeviceTables::ProgramImage& received) {
     const qint16 dev = device;
     auto& live = Live(dev);
@@ -405,7 +410,7 @@ void SyncProgramFromDevice(PlotCurves::CurveStore& curves, qint16& device,
 
     FollowLinks(dev, received, 0);
     FollowLinks(dev, received, 1);
-    FollowBlocks(curves, dev, received);
+    FollowBlocks(curves, blockServices, dev, received);
 
     for (qint16 b = 0; b < 2; ++b) {
         const qint16 bit = GetBit(b, received[P::kInputSource]);

@@ -80,7 +80,8 @@ void ShowEditIndicators(qint16 i, const MeterRecord& meters) {
         V().SetStatusLabel(V().Texts().Table.Text("StrOFFLINE"), kLightGrey);
 }
 
-void PollDevice(PlotCurves::CurveStore& curves, qint16 i) {
+void PollDevice(PlotCurves::CurveStore& curves, const BlockCommands::ServiceHooks& blockServices,
+                qint16 i) {
     DeviceEntry& entry = DeviceTables::DeviceTable[i];
     const qint32 wanted = entry.EditOpen != 0 ? kSelected : kLightGrey;
     if (V().TileNameColor(i) != wanted) V().SetTileNameColor(i, wanted);
@@ -98,10 +99,10 @@ void PollDevice(PlotCurves::CurveStore& curves, qint16 i) {
         std::copy_n(reply.Bytes.begin() + kRecordStart, meters.size(), meters.begin());
     DeviceSlots::RefreshConnectState(i);
     if (const auto changes = ReportedChanges(meters); changes.Any())
-        AutoUpdates::CheckDeviceChanges(curves, i, changes);
+        AutoUpdates::CheckDeviceChanges(curves, blockServices, i, changes);
     if (entry.EditOpen != 0) {
         for (qint16 ch = 0; ch < 4; ++ch) {
-            BlockCommands::RefreshGroupPeqMask(i, ch);
+            BlockCommands::RefreshGroupPeqMask(blockServices, i, ch);
             SlotWindows::SyncChannelToggle(i, ch);
         }
     }
@@ -115,11 +116,12 @@ void PollDevice(PlotCurves::CurveStore& curves, qint16 i) {
 }
 }  // namespace
 
-void TimerVuMeter_Timer(PlotCurves::CurveStore& curves, QTimer* timer) {
+void TimerVuMeter_Timer(PlotCurves::CurveStore& curves,
+                        const BlockCommands::ServiceHooks& blockServices, QTimer* timer) {
     if (V().ConnectDialogOpen() != -1) {
         FollowAeqLock();
         for (qint16 i = 1; i < DeviceTables::kSlotCount; ++i)
-            if (DeviceTables::DeviceTable[i].Listed == -1) PollDevice(curves, i);
+            if (DeviceTables::DeviceTable[i].Listed == -1) PollDevice(curves, blockServices, i);
     }
     if (timer) timer->start(kMeterIntervalMs);
 }

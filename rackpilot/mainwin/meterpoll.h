@@ -24,8 +24,10 @@ inline constexpr int kMeterIntervalMs = 100;
 // is listed but not connected, or whose exchange failed this tick, shows the idle record; a
 // failed exchange has marked it not connected, so it is not polled again until reconnected.
 // With a timer, restarts it afterwards so the next tick comes kMeterIntervalMs after this one's
-// work ends. The changes a device made on its own are followed into curves (the main window's).
-void TimerVuMeter_Timer(PlotCurves::CurveStore& curves, QTimer* timer = nullptr);
+// work ends. The changes a device made on its own are followed into curves (the main window's),
+// with blockServices (the composition root's block routine hooks).
+void TimerVuMeter_Timer(PlotCurves::CurveStore& curves,
+                        const BlockCommands::ServiceHooks& blockServices, QTimer* timer = nullptr);
 
 // The MeterStatus record of one device, as one poll gave it.
 using MeterRecord = std::array<quint8, DeviceLink::kMeterStatusSize>;

@@ -111,8 +111,8 @@ std::optional<ToolRequests::Answer> ToolRequests::AnswerRequest(qint16 slot,
                 // says the change was not applied and keeps its button as it was.
                 const bool applied =
                     cmd == Cmd::CmdSetPeqBypass
-                        ? WizardRequests::SetAeqPeqBypass(m_session, m_curves, slot,
-                                                          m_session.AeqChannel, value)
+                        ? WizardRequests::SetAeqPeqBypass(m_session, m_curves, m_blockServices,
+                                                          slot, m_session.AeqChannel, value)
                         : WizardRequests::SetAeqFirBypass(m_session, m_curves, slot,
                                                           m_session.AeqChannel, value);
                 if (applied) answer.Frame = Bytes(*request);

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "common/bridge/bridgeframe.h"
+#include "rackpilot/blockcmd/editviews.h"
 #include "rackpilot/link/slotstate.h"
 #include "rackpilot/link/toolsession.h"
 
@@ -23,10 +24,15 @@ class ToolRequests {
 public:
     // session (not owned): the slot and channel the tool serves, which the guard checks;
     // curves (not owned): the main window's, where an upload's curves are kept; slotState (not
-    // owned): the main window's, the pages the slots show.
+    // owned): the main window's, the pages the slots show; blockServices (not owned): the block
+    // routines' hooks.
     ToolRequests(const ToolSession& session, PlotCurves::CurveStore& curves,
-                 const DeviceSlots::SlotState& slotState)
-        : m_session(session), m_curves(curves), m_slots(slotState) {}
+                 const DeviceSlots::SlotState& slotState,
+                 const BlockCommands::ServiceHooks& blockServices)
+        : m_session(session),
+          m_curves(curves),
+          m_slots(slotState),
+          m_blockServices(blockServices) {}
 
     struct Answer {
         QByteArray Frame;        // empty: refused
@@ -42,4 +48,5 @@ private:
     const ToolSession& m_session;
     PlotCurves::CurveStore& m_curves;
     const DeviceSlots::SlotState& m_slots;
+    const BlockCommands::ServiceHooks& m_blockServices;
 };

@@ -85,17 +85,19 @@ qint16 GetAeqLockState(qint16 slot, qint16 channel) {
     return qint16(bit0 + 2 * bit1);
 }
 
-bool SetAeqPeqBypass(const ToolSession& tool, PlotCurves::CurveStore& curves, qint16 slot,
-                     qint16 channel, qint16 value) {
+bool SetAeqPeqBypass(const ToolSession& tool, PlotCurves::CurveStore& curves,
+                     const BlockCommands::ServiceHooks& blockServices, qint16 slot, qint16 channel,
+                     qint16 value) {
     if (!ToolGuard(tool, slot) || channel < 0 || channel > 7) return false;
-    if (channel < 4) return SetAeqInputPeqBypass(curves, slot, channel, value);
-    return SetAeqOutputPeqBypass(curves, slot, channel, value);
+    if (channel < 4) return SetAeqInputPeqBypass(curves, blockServices, slot, channel, value);
+    return SetAeqOutputPeqBypass(curves, blockServices, slot, channel, value);
 }
 
 // A bypass the device does not acknowledge takes back its old bit and goes no further: no
 // linked channel, plot or window follows it, so the image keeps what the device holds.
-bool SetAeqInputPeqBypass(PlotCurves::CurveStore& curves, qint16 slot, qint16 channel,
-                          qint16 value) {
+bool SetAeqInputPeqBypass(PlotCurves::CurveStore& curves,
+                          const BlockCommands::ServiceHooks& blockServices, qint16 slot,
+                          qint16 channel, qint16 value) {
     if (!ValidInput(slot, channel)) return false;
     quint8& bits = Image(slot, kInputPeqBypass);
     const qint16 before = BitBytes::GetBit(channel, bits);
@@ -106,13 +108,14 @@ bool SetAeqInputPeqBypass(PlotCurves::CurveStore& curves, qint16 slot, qint16 ch
     }
     E::ApplyInputPeqBypassToLinkedChannels(slot, channel);
     PlotCurves::RefreshChannelPlot(curves, slot, channel);
-    E::PlaceAllPlotCursors(slot, channel);
+    E::PlaceAllPlotCursors(blockServices, slot, channel);
     if (E::Views) E::Views->InpPeqUploadEQByp(value);
     return true;
 }
 
-bool SetAeqOutputPeqBypass(PlotCurves::CurveStore& curves, qint16 slot, qint16 channel,
-                           qint16 value) {
+bool SetAeqOutputPeqBypass(PlotCurves::CurveStore& curves,
+                           const BlockCommands::ServiceHooks& blockServices, qint16 slot,
+                           qint16 channel, qint16 value) {
     if (!ValidOutput(slot, channel)) return false;
     quint8& bits = Image(slot, kOutputPeqBypass);
     const qint16 before = BitBytes::GetBit(channel - 4, bits);
@@ -123,7 +126,7 @@ bool SetAeqOutputPeqBypass(PlotCurves::CurveStore& curves, qint16 slot, qint16 c
     }
     E::ApplyOutputPeqBypassToLinkedChannels(slot, channel);
     PlotCurves::RefreshChannelPlot(curves, slot, channel);
-    E::PlaceAllPlotCursors(slot, channel);
+    E::PlaceAllPlotCursors(blockServices, slot, channel);
     if (E::Views) {
         const qint16 on = qint16(1 - value);
         E::Views->ButtonStatus(E::EditButton::BtnOutPEQByp, 0, on,

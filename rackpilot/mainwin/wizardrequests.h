@@ -6,11 +6,13 @@
 //
 // The device commands, their repetition on linked channels and what the edit window shows are
 // BlockCommands's block routines, called directly; they reach the window through
-// BlockCommands::Views, so with no edit window open nothing is shown.
+// BlockCommands::Views, so with no edit window open nothing is shown, and the plot editor through
+// blockServices (the composition root's block routine hooks).
 #pragma once
 #include <QtGlobal>
 #include <span>
 
+#include "rackpilot/blockcmd/editviews.h"
 #include "rackpilot/dspmath/outputfir.h"
 #include "rackpilot/link/slotstate.h"
 #include "rackpilot/link/toolsession.h"
@@ -29,12 +31,15 @@ qint16 GetAeqLockState(qint16 slot, qint16 channel);
 // The bypass bit of the channel, sent, then repeated on linked channels and shown. False when
 // the guard refuses or the device does not acknowledge the channel's own frame: its bit is then
 // back to the old value, the window shows that value, and nothing more is sent for it.
-bool SetAeqPeqBypass(const ToolSession& tool, PlotCurves::CurveStore& curves, qint16 slot,
-                     qint16 channel, qint16 value);
-bool SetAeqInputPeqBypass(PlotCurves::CurveStore& curves, qint16 slot, qint16 channel,
-                          qint16 value);
-bool SetAeqOutputPeqBypass(PlotCurves::CurveStore& curves, qint16 slot, qint16 channel,
-                           qint16 value);
+bool SetAeqPeqBypass(const ToolSession& tool, PlotCurves::CurveStore& curves,
+                     const BlockCommands::ServiceHooks& blockServices, qint16 slot, qint16 channel,
+                     qint16 value);
+bool SetAeqInputPeqBypass(PlotCurves::CurveStore& curves,
+                          const BlockCommands::ServiceHooks& blockServices, qint16 slot,
+                          qint16 channel, qint16 value);
+bool SetAeqOutputPeqBypass(PlotCurves::CurveStore& curves,
+                           const BlockCommands::ServiceHooks& blockServices, qint16 slot,
+                           qint16 channel, qint16 value);
 bool SetAeqFirBypass(const ToolSession& tool, PlotCurves::CurveStore& curves, qint16 slot,
                      qint16 channel, qint16 value);
 // Crossover mode 0 only; in the other modes nothing changes and the result is true.

@@ -75,7 +75,7 @@ TEST_F(AmplifierMemoryTest, EveryEditIsReadBackAsSentAndAStoredProgramIsRecalled
     Settings()[SF::kNoiseGenerator + 2] = 9;
 
     for (qint16 in = 0; in < 4; ++in) {
-        SendMute(kDevice, in);
+        SendMute(services, kDevice, in);
         SendPolarity(kDevice, in);
         SendGain(kDevice, in);
         SendGate(kDevice, in);
@@ -85,7 +85,7 @@ TEST_F(AmplifierMemoryTest, EveryEditIsReadBackAsSentAndAStoredProgramIsRecalled
         for (qint16 band = 0; band < 12; ++band) SendInputPeqBand(kDevice, in, band);
     }
     for (qint16 ch = 4; ch < 8; ++ch) {
-        SendMute(kDevice, ch);
+        SendMute(services, kDevice, ch);
         SendPolarity(kDevice, ch);
         SendGain(kDevice, ch);
         SendDelay(kDevice, ch);
@@ -107,7 +107,7 @@ TEST_F(AmplifierMemoryTest, EveryEditIsReadBackAsSentAndAStoredProgramIsRecalled
     SendOutputSources(kDevice);
     Image()[PF::kXoverMode + 2] = 2;
     for (qint16 ch = 4; ch < 8; ++ch) SendCrossoverMode(kDevice, ch);
-    SendMute(kDevice, 9);  // master mute
+    SendMute(services, kDevice, 9);  // master mute
     SendStandby(kDevice);
     SendNoiseGenerator(kDevice);
     EXPECT_TRUE(Boxes().empty());

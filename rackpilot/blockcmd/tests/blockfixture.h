@@ -218,6 +218,9 @@ class BlockTest : public SlotTableTest {
 protected:
     // The main window's curve store, as the program hands it to the code under test.
     PlotCurves::CurveStore curves;
+    // The block routines' hooks, as the composition root hands them on; empty unless a test
+    // fills one.
+    BlockCommands::ServiceHooks services;
     static constexpr qint16 kDevice = 1;
 
     void SetUp() override {

@@ -11,21 +11,21 @@ class ChannelBlocksTest : public BlockTest {};
 
 TEST_F(ChannelBlocksTest, MasterMuteSendsTheSettingsByteAndShowsItEverywhere) {
     Settings()[DeviceTables::SettingsField::kMasterMute] = 1;
-    SendMute(kDevice, 9);
+    SendMute(services, kDevice, 9);
     EXPECT_EQ(Sent(), Frames{Cmd("03 02 00 01")});
     EXPECT_EQ(views.Log, QStringList({"BtnMute(9).eStatus 1 MUTE", "BtnMute(10).eStatus 1 MUTE"}));
     EXPECT_TRUE(tileViews.Log.contains("tile.mastermute 1 ON"));  // tile created on the way
 
     sim.ClearLog();
     views.Log.clear();
-    SendMute(kDevice, 8);  // the page's own button is no channel
+    SendMute(services, kDevice, 8);  // the page's own button is no channel
     EXPECT_TRUE(Sent().empty());
     EXPECT_TRUE(views.Log.isEmpty());
 }
 
 TEST_F(ChannelBlocksTest, UnknownMasterMuteByteShowsThePlaceholderOnTheTile) {
     Settings()[DeviceTables::SettingsField::kMasterMute] = 7;
-    SendMute(kDevice, 10);
+    SendMute(services, kDevice, 10);
     EXPECT_EQ(Sent(), Frames{Cmd("03 02 00 07")});
     EXPECT_TRUE(tileViews.Log.contains("tile.mastermute 7 ?"));
 }
@@ -52,8 +52,8 @@ TEST_F(ChannelBlocksTest, MuteLinksFollowTheSourceChannelsMode) {
         SetLinkModes({c.modes[0], c.modes[1], c.modes[2], c.modes[3]}, first);
         Image()[byte] = quint8(1 << (c.source - first));
         sim.ClearLog();
-        SendMute(kDevice, c.source);
-        ApplyMuteToLinkedChannels(kDevice, c.source);
+        SendMute(services, kDevice, c.source);
+        ApplyMuteToLinkedChannels(services, kDevice, c.source);
         Frames expected = {
             Cmd(QStringLiteral("03 %1 %2 01").arg(input ? 0 : 1).arg(c.source - first))};
         expected.insert(expected.end(), c.frames.begin(), c.frames.end());
@@ -67,8 +67,8 @@ TEST_F(ChannelBlocksTest, DisabledCommunicationStillUpdatesImageAndControls) {
     SetLinkModes({2, 0, 0, 0}, 0);
     tileViews.Slots().EditChannel[kDevice] = 0;
     Image()[PF::kInputMute] = 0x01;
-    SendMute(kDevice, 0);
-    ApplyMuteToLinkedChannels(kDevice, 0);
+    SendMute(services, kDevice, 0);
+    ApplyMuteToLinkedChannels(services, kDevice, 0);
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(Image()[PF::kInputMute], 0x03);
     EXPECT_EQ(views.With("BtnMute"),
@@ -87,7 +87,7 @@ TEST_F(ChannelBlocksTest, SyncRoutinesTakeOverButNeverSend) {
     received[PF::kLoudnessSpeed + 2] = 3;
     receivedSettings[DeviceTables::SettingsField::kNoiseGenerator + 2] = 40;
     for (qint16 ch = 0; ch < 8; ++ch) {
-        SyncMuteFromDevice(kDevice, received, ch);
+        SyncMuteFromDevice(services, kDevice, received, ch);
         SyncPolarityFromDevice(curves, kDevice, received, ch);
         SyncGainFromDevice(curves, kDevice, received, ch);
         SyncGateFromDevice(kDevice, received, ch);
@@ -109,7 +109,7 @@ TEST_F(ChannelBlocksTest, SyncDoesNothingWhileTheEditWindowIsClosed) {
     DeviceTables::DeviceTable[kDevice].EditOpen = 0;
     received[PF::kInputMute] = 0x01;
     received[PF::kInputGainLow] = 5;
-    SyncMuteFromDevice(kDevice, received, 0);
+    SyncMuteFromDevice(services, kDevice, received, 0);
     SyncGainFromDevice(curves, kDevice, received, 0);
     EXPECT_EQ(Image()[PF::kInputMute], 0);
     EXPECT_EQ(Image()[PF::kInputGainLow], 0);
@@ -242,16 +242,16 @@ TEST_F(ChannelBlocksTest, GroupGainTextOfInputsAndOutputs) {
 TEST_F(ChannelBlocksTest, InputMuteRefreshesTheWindowsOfItsGroups) {
     QStringList refreshed;
     qint16 active = 0;
-    Services.GroupHasMember = [](qint16 g, qint16 d, qint16 in) {
+    services.GroupHasMember = [](qint16 g, qint16 d, qint16 in) {
         return d == kDevice && in == 1 && (g == 2 || g == 5);
     };
-    Services.RefreshGroupWindow = [&](qint16 g) { refreshed << QString::number(g); };
-    Services.GroupRefreshActive = [&] { return active; };
-    ShowMuteState(kDevice, 1, 1);
-    ShowMuteState(kDevice, 5, 1);  // outputs have no groups
+    services.RefreshGroupWindow = [&](qint16 g) { refreshed << QString::number(g); };
+    services.GroupRefreshActive = [&] { return active; };
+    ShowMuteState(services, kDevice, 1, 1);
+    ShowMuteState(services, kDevice, 5, 1);  // outputs have no groups
     EXPECT_EQ(refreshed, QStringList({"2", "5"}));
     active = -1;
-    ShowMuteState(kDevice, 1, 0);
+    ShowMuteState(services, kDevice, 1, 0);
     EXPECT_EQ(refreshed.size(), 2);
 }
 

@@ -223,13 +223,13 @@ TEST_F(StandbyTest, SyncRedrawsOnlyAChangedState) {
 
 TEST_F(StandbyTest, PlotCursorsGetTheFlagThenThePositions) {
     QStringList calls;
-    Services.SetLabelCursor = [&](qint16 f) { calls << QStringLiteral("flag %1").arg(f); };
-    Services.SetAllPosCursor = [&](qint16 d, qint16 ch) {
+    services.SetLabelCursor = [&](qint16 f) { calls << QStringLiteral("flag %1").arg(f); };
+    services.SetAllPosCursor = [&](qint16 d, qint16 ch) {
         calls << QStringLiteral("pos %1 %2").arg(d).arg(ch);
     };
     DeviceTables::ProgramLists[kDevice].CursorOn[6] = 1;
-    RefreshPlotCursors(kDevice, 6);
-    RefreshPlotCursors(kDevice, 2);
+    RefreshPlotCursors(services, kDevice, 6);
+    RefreshPlotCursors(services, kDevice, 2);
     EXPECT_EQ(calls, QStringList({"flag 1", "pos 1 6", "flag 0", "pos 1 2"}));
 }
 

@@ -34,10 +34,10 @@ protected:
     }
     // A group holding input 0 of the device with the given filter counts per group.
     void InstallGroups(std::map<qint16, qint16> counts) {
-        Services.GroupHasMember = [counts](qint16 g, qint16 d, qint16 in) {
+        services.GroupHasMember = [counts](qint16 g, qint16 d, qint16 in) {
             return d == kDevice && in == 0 && counts.count(g) > 0;
         };
-        Services.GroupPeqCount = [counts](qint16 g) { return counts.count(g) ? counts.at(g) : 0; };
+        services.GroupPeqCount = [counts](qint16 g) { return counts.count(g) ? counts.at(g) : 0; };
     }
 };
 
@@ -120,7 +120,7 @@ TEST_F(PeqTest, GroupBandMasksWriteOneBlockPerQualifyingGroup) {
         Settings()[SF::kDeviceGroupBits] = c.groupBits;
         InstallGroups(c.groups);
         sim.ClearLog();
-        RefreshGroupPeqMask(kDevice, c.channel);
+        RefreshGroupPeqMask(services, kDevice, c.channel);
         EXPECT_EQ(Settings()[SF::kGroupBandMasks], c.high);
         EXPECT_EQ(Settings()[SF::kGroupBandMasks + 4], c.low);
         Frames expected;
@@ -128,17 +128,17 @@ TEST_F(PeqTest, GroupBandMasksWriteOneBlockPerQualifyingGroup) {
         EXPECT_EQ(Sent(), expected);
     }
     sim.ClearLog();
-    RefreshGroupPeqMask(kDevice, 0);  // unchanged masks are written again
+    RefreshGroupPeqMask(services, kDevice, 0);  // unchanged masks are written again
     EXPECT_EQ(Sent().size(), 1u);
     EXPECT_EQ(sim.Memory(82, 2), (std::vector<quint8>{0x00, 0x07}));
 }
 
 TEST_F(PeqTest, PairMaskMarksTheLinkedInputsOnly) {
-    Services.GroupHasMember = [](qint16, qint16, qint16) { return true; };
-    Services.GroupPeqCount = [](qint16 g) { return g == 0 ? 2 : 0; };
+    services.GroupHasMember = [](qint16, qint16, qint16) { return true; };
+    services.GroupPeqCount = [](qint16 g) { return g == 0 ? 2 : 0; };
     Settings()[SF::kDeviceGroupBits] = 0x0F;
     SetLinkModes({1, 1, 0, 1}, 0);
-    RefreshPairGroupPeqMask(kDevice, 0);
+    RefreshPairGroupPeqMask(services, kDevice, 0);
     EXPECT_EQ(Settings()[SF::kGroupBandMasks + 4 + 0], 0);
     EXPECT_EQ(Settings()[SF::kGroupBandMasks + 4 + 1], 3);
     EXPECT_EQ(Settings()[SF::kGroupBandMasks + 4 + 2], 0);
@@ -165,7 +165,7 @@ TEST_F(PeqTest, OutputBandLinksOnlyBetweenOutputsInTheSameEqMode) {
 TEST_F(PeqTest, EqModeFromTheDeviceWithTheWindowClosedOnlyStoresTheBit) {
     DeviceTables::DeviceTable[kDevice].EditOpen = 0;
     SetBand(5, 15, {3, 1, 2, 3, 4});
-    SyncEqModeFromDevice(curves, kDevice, 5, 1);
+    SyncEqModeFromDevice(curves, services, kDevice, 5, 1);
     EXPECT_EQ(Image()[PF::kOutputEqMode], 0x02);
     EXPECT_EQ(Band(Image(), 5, 15), (PeqBandBytes{3, 1, 2, 3, 4}));
     EXPECT_EQ(Image()[PF::kOutputPeqBypass], 0);
@@ -174,13 +174,13 @@ TEST_F(PeqTest, EqModeFromTheDeviceWithTheWindowClosedOnlyStoresTheBit) {
 
 TEST_F(PeqTest, EqModeFromTheDeviceResetsBandsToTheNewModesDefaults) {
     QStringList cursors;
-    Services.SetLabelCursor = [&](qint16 f) { cursors << QStringLiteral("flag %1").arg(f); };
-    Services.SetAllPosCursor = [&](qint16 d, qint16 ch) {
+    services.SetLabelCursor = [&](qint16 f) { cursors << QStringLiteral("flag %1").arg(f); };
+    services.SetAllPosCursor = [&](qint16 d, qint16 ch) {
         cursors << QStringLiteral("pos %1 %2").arg(d).arg(ch);
     };
     tileViews.Slots().EditChannel[kDevice] = 5;
     SetBand(5, 15, {3, 1, 2, 3, 4});
-    SyncEqModeFromDevice(curves, kDevice, 5, 1);
+    SyncEqModeFromDevice(curves, services, kDevice, 5, 1);
     EXPECT_EQ(Image()[PF::kOutputEqMode], 0x02);
     EXPECT_EQ(Image()[PF::kOutputPeqBypass], 0x02);
     EXPECT_EQ(Image()[PF::kTargetPeqBypass], 0x02);
@@ -199,7 +199,7 @@ TEST_F(PeqTest, EqModeFromTheDeviceResetsBandsToTheNewModesDefaults) {
     EXPECT_EQ(cursors, QStringList({"flag 0", "pos 1 5"}));
     EXPECT_TRUE(Sent().empty());
 
-    SyncEqModeFromDevice(curves, kDevice, 5, 0);
+    SyncEqModeFromDevice(curves, services, kDevice, 5, 0);
     EXPECT_EQ(Band(Image(), 5, 21), (PeqBandBytes{0, 78, 32, 56, 30}));  // 20000 Hz
     EXPECT_FALSE(views.Visible.value({int(EditElement::FramePar), 11}));
 }

@@ -9,6 +9,7 @@
 
 #include "platform/testsupport/hostilefile.h"
 #include "platform/testsupport/testdialogs.h"
+#include "rackpilot/blockcmd/editviews.h"
 #include "rackpilot/chanfiles/chnpreset.h"
 #include "rackpilot/chanfiles/firfile.h"
 #include "rackpilot/chanfiles/peqfile.h"
@@ -91,6 +92,7 @@ class HostileLoadTest : public testing::Test {
 protected:
     // The main window's curve store, as the program hands it to the code under test.
     PlotCurves::CurveStore curves;
+    const BlockCommands::ServiceHooks blockServices;  // none filled: no plot editor
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         DeviceTables::ResetState();
@@ -125,8 +127,8 @@ TEST_F(HostileLoadTest, PeqFileWithABadBandChangesNothing) {
         Write("Hostile.Peq", Bytes(BlockCommands::EncodePeqFile(129, 1, 1, bands)));
     const DeviceTables::ProgramImage before = DeviceTables::ProgramImages[1];
     TestSupport::FileDialogs().QueueAnswer(path);
-    EXPECT_FALSE(
-        BlockCommands::LoadPeqFile(curves, dir.path(), 1, 0, BlockCommands::InputPeq, texts.Table));
+    EXPECT_FALSE(BlockCommands::LoadPeqFile(curves, blockServices, dir.path(), 1, 0,
+                                            BlockCommands::InputPeq, texts.Table));
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, InstalledText("StrWrongFileFormat"));
     EXPECT_EQ(DeviceTables::ProgramImages[1], before);
@@ -227,10 +229,12 @@ TEST_F(HostileLoadTest, FilesAreJudgedFromTheirHeadBeforeTheRestIsRead) {
                 loaded = ChannelPresets::LoadChannelPreset(curves, dir.path(), 1, 4, views);
                 break;
             case Peq:
-                loaded = LoadPeqFile(curves, dir.path(), 1, 0, InputPeq, texts.Table);
+                loaded =
+                    LoadPeqFile(curves, blockServices, dir.path(), 1, 0, InputPeq, texts.Table);
                 break;
             case Target:
-                loaded = LoadPeqFile(curves, dir.path(), 1, 4, TargetPeq, texts.Table);
+                loaded =
+                    LoadPeqFile(curves, blockServices, dir.path(), 1, 4, TargetPeq, texts.Table);
                 break;
             case Saf:
                 loaded = LoadFirFile(dir.path(), 1, 4, filterIndex, texts).has_value();

@@ -36,7 +36,8 @@ protected:
     BlockCommands::ChannelFileHooks channelFiles;  // none filled: the file buttons say so
     PlotDocking::ServiceHooks plotServices;        // none filled: the plot stays where it is
     MainWindowState::ServiceHooks mainServices;    // the main window's in the program
-    MainWindowState::DialogHooks dialogs;          // likewise
+    BlockCommands::ServiceHooks blockServices;     // none filled: no plot editor, no groups
+    MainWindowState::DialogHooks dialogs;          // the main window's in the program
     static constexpr qint16 kDev = 1;
     void SetUp() override {
         SlotTableTest::SetUp();
@@ -52,7 +53,7 @@ protected:
         slotState.SelChannel.fill(0);
         host = std::make_unique<EditWindowHost>(std::make_unique<DeviceEditWindow>(
             shared, slotState, folders, locale, tool, curves, channelFiles, plotServices,
-            mainServices, dialogs, language.Texts));
+            blockServices, mainServices, dialogs, language.Texts));
         BlockCommands::Views = &host->Window();
         sim.ClearLog();
     }

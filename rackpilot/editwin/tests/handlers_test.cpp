@@ -73,7 +73,7 @@ protected:
             FreshDevice(2);
             host = std::make_unique<EditWindowHost>(std::make_unique<DeviceEditWindow>(
                 shared, slotState, folders, locale, tool, curves, channelFiles, plotServices,
-                mainServices, dialogs, language.Texts));
+                blockServices, mainServices, dialogs, language.Texts));
             BlockCommands::Views = &host->Window();
             if (c.prepare) c.prepare();
             OpenAt(c.page);
@@ -584,7 +584,7 @@ TEST_F(HandlersTest, SpeakerDriveByModelFamily) {
         P(1024) = c.before1024;
         host = std::make_unique<EditWindowHost>(std::make_unique<DeviceEditWindow>(
             shared, slotState, folders, locale, tool, curves, channelFiles, plotServices,
-            mainServices, dialogs, language.Texts));
+            blockServices, mainServices, dialogs, language.Texts));
         BlockCommands::Views = &host->Window();
         OpenAt(9);
         W().Links().SpeakerDriveSelectedItem(c.output, c.item);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "rackpilot/blockcmd/blockcommands.h"
+#include "rackpilot/blockcmd/editviews.h"
 #include "rackpilot/dspmath/curvestore.h"
 #include "rackpilot/link/bitbytes.h"
 #include "rackpilot/link/blockpack.h"
@@ -117,6 +118,7 @@ class LiveTest : public SlotTableTest {
 protected:
     // The main window's curve store, as the program hands it to the code under test.
     PlotCurves::CurveStore curves;
+    BlockCommands::ServiceHooks blockServices;  // none filled: no plot editor, no groups
     static constexpr qint16 kDev = 1;
     void SetUp() override {
         SlotTableTest::SetUp();  // DeviceTables and DeviceSlots
@@ -156,7 +158,8 @@ protected:
         auto meters = MeterPoll::IdleMeterRecord();
         meters[48] = flags;
         meters[49] = bits;
-        AutoUpdates::CheckDeviceChanges(curves, kDev, MeterPoll::ReportedChanges(meters));
+        AutoUpdates::CheckDeviceChanges(curves, blockServices, kDev,
+                                        MeterPoll::ReportedChanges(meters));
     }
     std::vector<std::vector<quint8>> FramesOf(quint8 cmd) const {
         std::vector<std::vector<quint8>> out;

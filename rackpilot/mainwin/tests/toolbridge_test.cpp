@@ -118,7 +118,9 @@ protected:
     InstallPaths::Folders folders;  // the program's; the hand-over tests name theirs
     ToolSession session;            // the main window's, which the bridge keeps in step
     DeviceSlots::SlotState slotState;  // the main window's: the channel each slot chose and shows
-    ToolBridge bridge{server, session, folders, curves, slotState, views.texts.Table};
+    BlockCommands::ServiceHooks blockServices;  // the program's; a test fills what it watches
+    ToolBridge bridge{server,    session,       folders,          curves,
+                      slotState, blockServices, views.texts.Table};
     const BridgeToken token = NewBridgeToken();
 };
 
@@ -454,7 +456,7 @@ TEST_F(ToolBridgeTest, BypassRequestsAreEchoedAndUnknownCommandsAnsweredWithNoth
     auto tool = Tool();
     ASSERT_TRUE(tool);
     QStringList placed;  // the plot editor's band handles placed again
-    BlockCommands::Services.SetAllPosCursor = [&placed](qint16 d, qint16 ch) {
+    blockServices.SetAllPosCursor = [&placed](qint16 d, qint16 ch) {
         placed << QStringLiteral("%1 %2").arg(d).arg(ch);
     };
     auto a = Ask(*tool, 1, Request(30, {}, 1));
