@@ -194,7 +194,7 @@ void RackpilotApp::WireMainWindow() {
         dialog.exec();
     };
     s.ShowChangeIpDialog = [&w](qint16 slot) {
-        ConnectionModeDialog dialog(slot, w.Groups, w.Language.Table(), &w);
+        ConnectionModeDialog dialog(slot, w.Groups, w.Tiles(), w.Language.Table(), &w);
         dialog.exec();
     };
     s.SendMute = [](qint16 slot, qint16 channel) { BlockCommands::SendMute(slot, channel); };

@@ -9,6 +9,9 @@
 #include "rackpilot/link/grouprecord.h"
 #include "rackpilot/mainwin/ipaddressboxes.h"
 
+namespace DeviceSlots {
+class TileSet;
+}
 class QFrame;
 class QPushButton;
 class QRadioButton;
@@ -17,9 +20,11 @@ class ConnectionModeDialog : public QDialog {
     Q_OBJECT
 public:
     // Runs Form_Load for the slot whose link it changes; groups (the main window's) name the
-    // group windows whose member labels show the new address; table: the language shown.
+    // group windows whose member labels show the new address; tiles (the main window's) hold the
+    // tile that shows it; table: the language shown.
     ConnectionModeDialog(qint16 slot, const Grouping::GroupState& groups,
-                         const LanguageTable::Table& table, QWidget* parent = nullptr);
+                         DeviceSlots::TileSet& tiles, const LanguageTable::Table& table,
+                         QWidget* parent = nullptr);
 
     void Form_Load();
     void ShowAddress(qint16 slot);
@@ -37,5 +42,6 @@ public:
 private:
     qint16 m_slot;
     const Grouping::GroupState& m_groups;
+    DeviceSlots::TileSet& m_tiles;
     const LanguageTable::Table& m_table;
 };
