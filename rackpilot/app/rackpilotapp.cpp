@@ -199,7 +199,7 @@ void RackpilotApp::WireMainWindow() {
         dialog.exec();
     };
     s.ShowChangeIpDialog = [&w](qint16 slot) {
-        ConnectionModeDialog dialog(slot, w.Groups, w.Dialogs, w.Language.Table(), &w);
+        ConnectionModeDialog dialog(slot, w.Groups, w.Tiles(), w.Dialogs, w.Language.Table(), &w);
         dialog.exec();
     };
     s.SendMute = [this](qint16 slot, qint16 channel) {

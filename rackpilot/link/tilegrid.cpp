@@ -1,7 +1,7 @@
 #include "rackpilot/link/tilegrid.h"
 
-#include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/tileset.h"
 
 namespace TileGrid {
 
@@ -20,11 +20,11 @@ void AssignFreeCell(qint16 slot) {
     }
 }
 
-void PlaceTile(qint16 slot) {
+void PlaceTile(DeviceSlots::TileSet& tiles, qint16 slot) {
     if (!DeviceTables::IsValidSlot(slot) || DeviceTables::DeviceTable[slot].Listed == 0) return;
     DeviceEntry& e = DeviceTables::DeviceTable[slot];
     if (e.TileCell < 0 || e.TileCell >= kCellCount) e.TileCell = kFallbackCell;
-    DeviceSlots::DeviceTile* tile = DeviceSlots::TileOf(slot);
+    DeviceSlots::DeviceTile* tile = tiles.Get(slot);
     if (!tile) return;
     const Cell& cell = kCells[e.TileCell];
     tile->MoveTile(cell.Top + kTileTopOffset, cell.Left + kTileLeftOffset);

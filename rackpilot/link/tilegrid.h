@@ -4,6 +4,10 @@
 #include <QtGlobal>
 #include <array>
 
+namespace DeviceSlots {
+class TileSet;
+}
+
 namespace TileGrid {
 
 inline constexpr qint32 kOriginTop = 100;  // top left corner of cell 0
@@ -34,9 +38,9 @@ inline constexpr int kTileLeftOffset = 100;
 
 // The first cell no other listed slot 1..32 uses; cell 0 when all are taken.
 void AssignFreeCell(qint16 slot);
-// Moves a listed slot's tile to its cell (creating the tile when there is none); a cell outside
-// 0..35 becomes kFallbackCell first. Needs DeviceSlots::Views; without it nothing moves.
-void PlaceTile(qint16 slot);
+// Moves a listed slot's tile of tiles to its cell (creating the tile when there is none); a cell
+// outside 0..35 becomes kFallbackCell first.
+void PlaceTile(DeviceSlots::TileSet& tiles, qint16 slot);
 // The cell whose area holds a tile dropped at top, left; every point gives a cell 0..35.
 qint16 CellAtPoint(double top, double left);
 

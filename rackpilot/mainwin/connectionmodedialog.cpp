@@ -6,12 +6,12 @@
 #include <QVBoxLayout>
 
 #include "rackpilot/link/devicelink.h"
-#include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/grouprecord.h"
 #include "rackpilot/link/hooks.h"
 #include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/slotcaptions.h"
+#include "rackpilot/link/tileset.h"
 #include "rackpilot/mainwin/dialogparts.h"
 #include "rackpilot/mainwin/dialogstate.h"
 #include "rackpilot/mainwin/mainstate.h"
@@ -22,9 +22,15 @@ constexpr qint16 kLan = 2;
 }  // namespace
 
 ConnectionModeDialog::ConnectionModeDialog(qint16 slot, const Grouping::GroupState& groups,
+                                           DeviceSlots::TileSet& tiles,
                                            const MainWindowState::DialogHooks& dialogs,
                                            const LanguageTable::Table& table, QWidget* parent)
-    : QDialog(parent), m_slot(slot), m_groups(groups), m_dialogs(dialogs), m_table(table) {
+    : QDialog(parent),
+      m_slot(slot),
+      m_groups(groups),
+      m_tiles(tiles),
+      m_dialogs(dialogs),
+      m_table(table) {
     setModal(true);
     setWindowTitle(QStringLiteral("Change Connection Mode"));
     auto* layout = new QVBoxLayout(this);
@@ -92,7 +98,7 @@ void ConnectionModeDialog::ActionButtons_Click(qint16 index) {
     e.Address = address;
     e.Link = LinkChoice;
 
-    if (DeviceSlots::DeviceTile* tile = DeviceSlots::TileOf(slot)) tile->SetAddress(address);
+    if (DeviceSlots::DeviceTile* tile = m_tiles.Get(slot)) tile->SetAddress(address);
     if (e.EditOpen == -1) {
         e.LinkCaption = SlotCaptions::LinkText(e);
         Hooks::Call(m_dialogs.SetEditTitle, "MainWindowState::Dialogs.SetEditTitle", slot,

@@ -9,6 +9,9 @@
 #include "rackpilot/link/grouprecord.h"
 #include "rackpilot/mainwin/ipaddressboxes.h"
 
+namespace DeviceSlots {
+class TileSet;
+}
 class QFrame;
 class QPushButton;
 class QRadioButton;
@@ -21,9 +24,10 @@ class ConnectionModeDialog : public QDialog {
 public:
     // Runs Form_Load for the slot whose link it changes; groups (the main window's) name the
     // group windows whose member labels show the new address, set with the edit title through
-    // dialogs (the main window's); table: the language shown.
+    // dialogs (the main window's); tiles (the main window's) hold the tile that shows it; table:
+    // the language shown.
     ConnectionModeDialog(qint16 slot, const Grouping::GroupState& groups,
-                         const MainWindowState::DialogHooks& dialogs,
+                         DeviceSlots::TileSet& tiles, const MainWindowState::DialogHooks& dialogs,
                          const LanguageTable::Table& table, QWidget* parent = nullptr);
 
     void Form_Load();
@@ -42,6 +46,7 @@ public:
 private:
     qint16 m_slot;
     const Grouping::GroupState& m_groups;
+    DeviceSlots::TileSet& m_tiles;
     const MainWindowState::DialogHooks& m_dialogs;
     const LanguageTable::Table& m_table;
 };

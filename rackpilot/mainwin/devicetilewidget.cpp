@@ -335,12 +335,12 @@ void DeviceTileWidget::LabelName_MouseUp() {
         if (v == d || other.Listed == 0 || other.TileCell != c) continue;
         other.TileCell = DeviceTables::DeviceTable[d].TileCell;
         DeviceTables::DeviceTable[d].TileCell = c;
-        TileGrid::PlaceTile(v);
-        TileGrid::PlaceTile(d);
+        TileGrid::PlaceTile(m_tiles, v);
+        TileGrid::PlaceTile(m_tiles, d);
         return;
     }
     DeviceTables::DeviceTable[d].TileCell = c;
-    TileGrid::PlaceTile(d);
+    TileGrid::PlaceTile(m_tiles, d);
 }
 
 bool DeviceTileWidget::eventFilter(QObject* watched, QEvent* event) {

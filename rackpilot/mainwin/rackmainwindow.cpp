@@ -384,7 +384,7 @@ std::unique_ptr<DeviceSlots::DeviceTile> RackMainWindow::CreateTile(qint16 slot)
     return tile;
 }
 
-void RackMainWindow::PlaceTile(qint16 slot) { TileGrid::PlaceTile(slot); }
+void RackMainWindow::PlaceTile(qint16 slot) { TileGrid::PlaceTile(m_tiles, slot); }
 void RackMainWindow::UnloadEditWindow(qint16) {}
 void RackMainWindow::SetEditOnline(qint16, const QString&, const QColor&) {}
 void RackMainWindow::SetEditWindowEnabled(qint16, bool) {}

@@ -16,7 +16,7 @@ protected:
     FakeTile& ListAndPlace(qint16 slot) {
         DeviceTables::DeviceTable[slot].Listed = -1;
         TileGrid::AssignFreeCell(slot);
-        TileGrid::PlaceTile(slot);
+        TileGrid::PlaceTile(views.Tiles(), slot);
         return static_cast<FakeTile&>(*views.Tiles().Find(slot));
     }
     FakeViews views;
@@ -45,7 +45,7 @@ TEST_F(GridTest, DevicesTakeTheFirstFreeCellAndSitInside) {
 TEST_F(GridTest, UnusableCellFallsBackToCell20) {
     FakeTile& tile = ListAndPlace(4);
     DeviceTables::DeviceTable[4].TileCell = 255;
-    TileGrid::PlaceTile(4);
+    TileGrid::PlaceTile(views.Tiles(), 4);
     EXPECT_EQ(DeviceTables::DeviceTable[4].TileCell, 20);
     EXPECT_EQ(tile.Top, TileGrid::kCells[20].Top + 60);
     EXPECT_EQ(tile.Left, TileGrid::kCells[20].Left + 100);

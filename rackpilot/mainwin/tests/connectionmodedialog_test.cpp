@@ -43,10 +43,11 @@ protected:
         return TestSupport::MessageBoxes().Shown();
     }
     MainWindowState::DialogHooks dialogs;  // the main window's dialog hooks
+    FakeViews views;  // their tile set stands for the main window's
 };
 
 TEST_F(ConnectionModeDialogTest, OkRefusesBadOrTakenAddressesAndKeepsTheRecord) {
-    ConnectionModeDialog f(kSlot, groups, dialogs, language.Table());
+    ConnectionModeDialog f(kSlot, groups, views.Tiles(), dialogs, language.Table());
     EXPECT_FALSE(f.FrameAddress->isHidden());
     EXPECT_EQ(f.TextSeveralIP[3]->text(), "8");
     f.ActionButtons_Click(0);  // unchanged address: taken by the device itself
@@ -60,8 +61,6 @@ TEST_F(ConnectionModeDialogTest, OkRefusesBadOrTakenAddressesAndKeepsTheRecord) 
 }
 
 TEST_F(ConnectionModeDialogTest, SuccessfulChangeReachesTileEditTitleAndGroupWindows) {
-    FakeViews views;
-    DeviceSlots::Views = &views;
     DeviceTables::DeviceTable[kSlot].EditOpen = -1;
     DeviceTables::DeviceTable[kSlot].ProgramCaption = " - P1";
     GroupRecord& g = groups.GroupTable[1];
@@ -72,7 +71,7 @@ TEST_F(ConnectionModeDialogTest, SuccessfulChangeReachesTileEditTitleAndGroupWin
     dialogs.SetGroupMemberAddress = [&seen](qint16 grp, qint16 m, const QString& a) {
         seen << QString("%1 %2 %3").arg(grp).arg(m).arg(a);
     };
-    ConnectionModeDialog f(kSlot, groups, dialogs, language.Table());
+    ConnectionModeDialog f(kSlot, groups, views.Tiles(), dialogs, language.Table());
     f.TextSeveralIP[3]->setText("9");
     f.ActionButtons_Click(0);
     EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Address, "10.0.0.9");
@@ -83,14 +82,13 @@ TEST_F(ConnectionModeDialogTest, SuccessfulChangeReachesTileEditTitleAndGroupWin
 
     // Switching to USB updates the tile caption too.
     views.Log.clear();
-    ConnectionModeDialog usb(kSlot, groups, dialogs, language.Table());
+    ConnectionModeDialog usb(kSlot, groups, views.Tiles(), dialogs, language.Table());
     usb.LinkOptions[0]->click();
     EXPECT_TRUE(usb.FrameAddress->isHidden());
     usb.ActionButtons_Click(0);
     EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Link, 0);
     EXPECT_TRUE(views.Log.contains("tile.address USB"));
     EXPECT_EQ(DeviceTables::DeviceTable[kSlot].LinkCaption, "USB");
-    DeviceSlots::Views = nullptr;
 }
 
 TEST_F(ConnectionModeDialogTest, UsbIsRefusedOnlyForASecondDeviceOfTheSameModel) {
@@ -98,7 +96,7 @@ TEST_F(ConnectionModeDialogTest, UsbIsRefusedOnlyForASecondDeviceOfTheSameModel)
     other.Listed = -1;
     other.Link = 0;
     other.ModelCode = 0;  // another model: accepted
-    ConnectionModeDialog f(kSlot, groups, dialogs, language.Table());
+    ConnectionModeDialog f(kSlot, groups, views.Tiles(), dialogs, language.Table());
     f.LinkOptions[0]->click();
     f.ActionButtons_Click(0);
     EXPECT_TRUE(Boxes().empty());
@@ -106,7 +104,7 @@ TEST_F(ConnectionModeDialogTest, UsbIsRefusedOnlyForASecondDeviceOfTheSameModel)
 
     other.ModelCode = 2;
     DeviceTables::DeviceTable[kSlot].Link = 2;
-    ConnectionModeDialog g(kSlot, groups, dialogs, language.Table());
+    ConnectionModeDialog g(kSlot, groups, views.Tiles(), dialogs, language.Table());
     g.LinkOptions[0]->click();
     g.ActionButtons_Click(0);
     ASSERT_EQ(Boxes().size(), 1u);
@@ -116,7 +114,7 @@ TEST_F(ConnectionModeDialogTest, UsbIsRefusedOnlyForASecondDeviceOfTheSameModel)
 TEST_F(ConnectionModeDialogTest, UsbDeviceOffers192_168_0_1) {
     DeviceTables::DeviceTable[kSlot].Link = 0;
     DeviceTables::DeviceTable[kSlot].Address = "USB";
-    ConnectionModeDialog f(kSlot, groups, dialogs, language.Table());
+    ConnectionModeDialog f(kSlot, groups, views.Tiles(), dialogs, language.Table());
     EXPECT_TRUE(f.FrameAddress->isHidden());
     QStringList shown;
     for (QLineEdit* b : f.TextSeveralIP) shown << b->text();
