@@ -372,8 +372,8 @@ void SumGroupCurve(CurveStore& curves, qint16 group) {
 void RefreshGroupPlot(CurveStore& curves, qint16 group) {
     if (group < 0 || group >= kGroups) return;
     SumGroupCurve(curves, group);
-    Hooks::Call(curves.Services.RefreshGroupPlotWindow, "PlotCurves::Services.RefreshGroupPlotWindow",
-                group);
+    Hooks::Call(curves.Services.RefreshGroupPlotWindow,
+                "PlotCurves::Services.RefreshGroupPlotWindow", group);
 }
 
 }  // namespace PlotCurves
