@@ -272,18 +272,18 @@ BENCHMARK(Fir_Program)->Unit(benchmark::kMicrosecond);
 
 void GroupTotal(benchmark::State& state) {
     Curves().Reset();
-    PlotCurves::Services.GroupPeqBand = [](qint16, qint16 band) {
+    Curves().Services.GroupPeqBand = [](qint16, qint16 band) {
         const int hz = 40 + 1500 * band;
         return std::array<quint8, 5>{quint8(band % 13), quint8(hz >> 8), quint8(hz & 0xFF), 30,
                                      quint8(20 + band)};
     };
-    PlotCurves::Services.GroupPeqBypass = [](qint16) { return quint8(0); };
+    Curves().Services.GroupPeqBypass = [](qint16) { return quint8(0); };
     for (auto _ : state) {
         for (qint16 b = 0; b < 12; ++b) PlotCurves::CalcGroupPeqBandResponse(Curves(), 0, b);
         PlotCurves::SumGroupCurve(Curves(), 0);
         benchmark::DoNotOptimize(Curves().Group(0).Magnitude[1]);
     }
-    PlotCurves::Services = {};
+    Curves().Services = {};
 }
 BENCHMARK(GroupTotal)->Unit(benchmark::kMillisecond);
 

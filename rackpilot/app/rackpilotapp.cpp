@@ -143,7 +143,7 @@ RackpilotApp::~RackpilotApp() {
     m_main->Services = {};
     m_main->Dialogs = {};
     m_blockServices = {};
-    PlotCurves::Services = {};
+    m_main->Curves.Services = {};
     m_main->GroupServices = {};
     m_plotServices = {};
     m_channelFiles = {};
@@ -399,7 +399,7 @@ void RackpilotApp::WireEditWindow() {
         if (ChannelPlotWindow* plot = host.Window().PlotWindow())
             plot->SetAllPosCursor(device, channel);
     };
-    PlotCurves::Services.RefreshPlotEditor = [&host](qint16 device, qint16 channel) {
+    m_main->Curves.Services.RefreshPlotEditor = [&host](qint16 device, qint16 channel) {
         host.Window().PlotEditor()->RefreshPlot(device, channel);
     };
     // The plot-type selectors of the edit window's, the view-all and the group windows' plots.
@@ -489,7 +489,7 @@ void RackpilotApp::WireProcessing() {
         return g >= 0 && g < Grouping::kGroupCount ? groupState.GroupTable[g].PeqCount : qint16(0);
     };
 
-    auto& gr = PlotCurves::Services;
+    auto& gr = m_main->Curves.Services;
     gr.IsAdminEditAllowed = [](qint16 device) { return LockRules::IsAdminEditAllowed(device); };
     gr.IsLockedAny = [](qint16 device, qint16 n) { return LockRules::IsLockedAny(device, n); };
     gr.IrShownFlag = [](qint16 device, qint16 channel) -> qint16 {
@@ -547,7 +547,7 @@ void RackpilotApp::WireGroups() {
         Grouping::RefreshGroupWindow(groupState, curves, groups, g);
     };
     e.GroupRefreshActive = [&groups] { return groups.State().RefreshingGroupWindow; };
-    PlotCurves::Services.RefreshGroupPlotWindow = [&groups](qint16 g) { groups.RefreshPlot(g); };
+    curves.Services.RefreshGroupPlotWindow = [&groups](qint16 g) { groups.RefreshPlot(g); };
 }
 
 // The opener docks the plot window: back from floating before the edit window changes device,
@@ -646,7 +646,7 @@ std::vector<std::string> UnsetHooks(RackpilotApp& app) {
     MainWindowState::ForEachHook(app.MainWindow().Services, missing);
     MainWindowState::ForEachHook(app.MainWindow().Dialogs, missing);
     BlockCommands::ForEachHook(app.BlockServices(), missing);
-    PlotCurves::ForEachHook(PlotCurves::Services, missing);
+    PlotCurves::ForEachHook(app.MainWindow().Curves.Services, missing);
     PlotDocking::ForEachHook(app.PlotServices(), missing);
     Grouping::ForEachHook(app.MainWindow().GroupServices, missing);
     DeviceSlots::ForEachHook(DeviceSlots::CurveStore, missing);

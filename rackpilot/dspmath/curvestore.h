@@ -3,6 +3,7 @@
 #pragma once
 #include <QtGlobal>
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "common/device/programimage.h"
@@ -34,10 +35,41 @@ struct PeqCurveCacheEntry {
     bool Valid = false;
 };
 
+// What the sums and refreshes of a store need of the lock checks, the imported-response records,
+// the group records and the plot windows. The composition root fills the main window's store's
+// table; an empty entry acts as stated.
+struct ServiceHooks {
+    std::function<qint16(qint16 device)> IsAdminEditAllowed;            // empty: 1
+    std::function<qint16(qint16 device, qint16 function)> IsLockedAny;  // empty: 0
+    std::function<qint16(qint16 device, qint16 channel)> IrShownFlag;   // empty: 0
+    // The five bytes of a group band in PeqBand order and the group PEQ bypass byte.
+    std::function<std::array<quint8, 5>(qint16 group, qint16 band)> GroupPeqBand;  // empty: flat
+    std::function<quint8(qint16 group)> GroupPeqBypass;                            // empty: 1
+    // Creates the plot editor when there is none, then has it redraw (device, channel).
+    std::function<void(qint16 device, qint16 channel)> RefreshPlotEditor;
+    // Creates the group's window when there is none, then has its plot redraw.
+    std::function<void(qint16 group)> RefreshGroupPlotWindow;
+};
+
+// Every entry of ServiceHooks by name; the composition root's test checks each is filled.
+template <class Visit>
+void ForEachHook(const ServiceHooks& h, Visit&& v) {
+    v("PlotCurves::Services.IsAdminEditAllowed", h.IsAdminEditAllowed);
+    v("PlotCurves::Services.IsLockedAny", h.IsLockedAny);
+    v("PlotCurves::Services.IrShownFlag", h.IrShownFlag);
+    v("PlotCurves::Services.GroupPeqBand", h.GroupPeqBand);
+    v("PlotCurves::Services.GroupPeqBypass", h.GroupPeqBypass);
+    v("PlotCurves::Services.RefreshPlotEditor", h.RefreshPlotEditor);
+    v("PlotCurves::Services.RefreshGroupPlotWindow", h.RefreshGroupPlotWindow);
+}
+static_assert(sizeof(ServiceHooks) == 7 * sizeof(std::function<void()>),
+              "a new entry of ServiceHooks belongs in ForEachHook too");
+
 // One owner for the curves: per slot its imported responses, channel totals, FIR curves, band
 // and crossover curves, and the bytes each PEQ band curve was last computed from; per group its
-// total and band curves. A slot's curves hold the single point 0 until the slot is listed
-// (SizeDeviceCurves), the group curves always hold every point.
+// total and band curves; and the services its sums and refreshes call. A slot's curves hold the
+// single point 0 until the slot is listed (SizeDeviceCurves), the group curves always hold every
+// point.
 class CurveStore {
 public:
     CurveStore();  // laid out as Reset leaves it
@@ -95,6 +127,9 @@ public:
     ChannelState& ChannelProduct(int slot, int channel);
     // The one transform every FIR curve is computed on, planned at its first use.
     Platform::RealFftPlan& FirPlan();
+
+    // What the channel and group sums and refreshes call (plotcurves.h); Reset leaves it alone.
+    ServiceHooks Services;
 
 private:
     static std::size_t Index(int slot, int key) { return std::size_t(slot + kSlots * key); }

@@ -20,10 +20,6 @@
 
 namespace PlotCurves {
 
-ServiceHooks Services;
-
-void ResetState() { Services = {}; }
-
 Curve WrappedDegrees(const Curve& radians) {
     constexpr double kDegreesPerRadian = 57.2957795130823;
     std::vector<double> in(radians.begin(), radians.end());
@@ -180,12 +176,12 @@ void StoreChannelTotal(ChannelState& state, const ChannelTerms& terms, double le
     ResponseKernel::FoldToDegrees(p, outDegrees);
 }
 
-qint16 AdminEditAllowed(qint16 device) {
-    return Hooks::CallOr(qint16(1), Services.IsAdminEditAllowed,
+qint16 AdminEditAllowed(const ServiceHooks& services, qint16 device) {
+    return Hooks::CallOr(qint16(1), services.IsAdminEditAllowed,
                          "PlotCurves::Services.IsAdminEditAllowed", device);
 }
-qint16 LockedAny(qint16 device, qint16 function) {
-    return Hooks::CallOr(qint16(0), Services.IsLockedAny, "PlotCurves::Services.IsLockedAny",
+qint16 LockedAny(const ServiceHooks& services, qint16 device, qint16 function) {
+    return Hooks::CallOr(qint16(0), services.IsLockedAny, "PlotCurves::Services.IsLockedAny",
                          device, function);
 }
 
@@ -316,9 +312,11 @@ void CalcChannelCurve(CurveStore& curves, qint16 device, qint16 channel) {
     const double gainDb = (gainWord - 420) * 0.1 - 18.0;
     bool gainHidden = false;
     bool eqHidden = false;
-    if (!input && AdminEditAllowed(device) != 1 && LockedAny(device, kLockHide) == 1) {
-        gainHidden = LockedAny(device, kLockGain) == 1;
-        eqHidden = LockedAny(device, kLockCrossoverMode) == 1;
+    const ServiceHooks& services = curves.Services;
+    if (!input && AdminEditAllowed(services, device) != 1 &&
+        LockedAny(services, device, kLockHide) == 1) {
+        gainHidden = LockedAny(services, device, kLockGain) == 1;
+        eqHidden = LockedAny(services, device, kLockCrossoverMode) == 1;
     }
 
     const double level = gainHidden ? 0.0 : gainDb;
@@ -333,7 +331,7 @@ void CalcChannelCurve(CurveStore& curves, qint16 device, qint16 channel) {
     } else if (!eqHidden) {
         AddOutputProcessing(terms, curves, image, device, o);
     }
-    const bool irShown = Hooks::CallOr(qint16(0), Services.IrShownFlag,
+    const bool irShown = Hooks::CallOr(qint16(0), services.IrShownFlag,
                                        "PlotCurves::Services.IrShownFlag", device, channel) == 1;
     const CurvePair& ir = curves.Ir(device, channel);
     if (irShown && BandCurve::IsFull(ir)) terms.Curves.push_back(&ir);
@@ -345,25 +343,26 @@ void CalcChannelCurve(CurveStore& curves, qint16 device, qint16 channel) {
 void RefreshChannelPlot(CurveStore& curves, qint16 device, qint16 channel) {
     if (device < 0 || device >= kSlots || channel < 0 || channel >= kChannels) return;
     CalcChannelCurve(curves, device, channel);
-    Hooks::Call(Services.RefreshPlotEditor, "PlotCurves::Services.RefreshPlotEditor", device,
+    Hooks::Call(curves.Services.RefreshPlotEditor, "PlotCurves::Services.RefreshPlotEditor", device,
                 channel);
 }
 
 void CalcGroupPeqBandResponse(CurveStore& curves, qint16 group, qint16 band) {
     if (group < 0 || group >= kGroups || band < 0 || band >= kGroupBands) return;
     CurvePair& curve = curves.GroupBand(group, band);
-    if (!Services.GroupPeqBand) {  // no group records: nothing to show
+    const ServiceHooks& services = curves.Services;
+    if (!services.GroupPeqBand) {  // no group records: nothing to show
         Hooks::ReportUnset("PlotCurves::Services.GroupPeqBand");
         BandCurve::SetFlat(curve);
         return;
     }
-    BandCurve::Compute(BandCurve::ValuesFromBytes(Services.GroupPeqBand(group, band)), curve);
+    BandCurve::Compute(BandCurve::ValuesFromBytes(services.GroupPeqBand(group, band)), curve);
 }
 
 void SumGroupCurve(CurveStore& curves, qint16 group) {
     if (group < 0 || group >= kGroups) return;
     Sum sum;
-    const quint8 bypass = Hooks::CallOr(quint8(1), Services.GroupPeqBypass,
+    const quint8 bypass = Hooks::CallOr(quint8(1), curves.Services.GroupPeqBypass,
                                         "PlotCurves::Services.GroupPeqBypass", group);
     if (bypass == 0)
         for (int b = 0; b < kGroupBands; ++b) sum.Add(curves.GroupBand(group, b));
@@ -373,8 +372,8 @@ void SumGroupCurve(CurveStore& curves, qint16 group) {
 void RefreshGroupPlot(CurveStore& curves, qint16 group) {
     if (group < 0 || group >= kGroups) return;
     SumGroupCurve(curves, group);
-    Hooks::Call(Services.RefreshGroupPlotWindow, "PlotCurves::Services.RefreshGroupPlotWindow",
-                group);
+    Hooks::Call(curves.Services.RefreshGroupPlotWindow,
+                "PlotCurves::Services.RefreshGroupPlotWindow", group);
 }
 
 }  // namespace PlotCurves

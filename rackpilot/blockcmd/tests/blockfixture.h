@@ -240,11 +240,10 @@ protected:
         views.slotState = &tileViews.Slots();  // the main window's, as the edit window reads it
         BlockCommands::ResetState();
         BlockCommands::Views = &views;
-        PlotCurves::ResetState();
         curves.Reset();
         curves.SizeDeviceCurves(kDevice, true);
         curves.ClearPeqCurveCache(kDevice);
-        PlotCurves::Services.RefreshPlotEditor = [this](qint16 d, qint16 ch) {
+        curves.Services.RefreshPlotEditor = [this](qint16 d, qint16 ch) {
             plotRedraws << QStringLiteral("%1 %2").arg(d).arg(ch);
         };
         sim.ClearLog();
@@ -253,7 +252,6 @@ protected:
         DeviceLink::ResetState();
         ResetSharedState();
         BlockCommands::ResetState();
-        PlotCurves::ResetState();
         curves.Reset();
         SlotTableTest::TearDown();
     }

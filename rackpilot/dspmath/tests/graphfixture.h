@@ -64,6 +64,6 @@ private:
     void Reset() {
         Image().fill(0);
         curves.ClearPeqCurveCache(kDevice);
-        PlotCurves::Services = {};
+        curves.Services = {};
     }
 };

@@ -112,7 +112,6 @@ protected:
     static constexpr qint16 kSlot = 2, kChannel = 5;
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        PlotCurves::ResetState();
         curves.Reset();
         curves.SizeDeviceCurves(kSlot, true);
         DeviceTables::ChannelIrRecords[kSlot] = {};
@@ -122,7 +121,6 @@ protected:
     }
     void TearDown() override {
         DeviceTables::ChannelIrRecords[kSlot] = {};
-        PlotCurves::ResetState();
         curves.Reset();
     }
     QString Write(const QString& name, const QByteArray& bytes) {

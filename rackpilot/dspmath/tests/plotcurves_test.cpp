@@ -155,11 +155,11 @@ TEST_F(ChannelSumTest, LockedOutputsHideGainOrEq) {
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
-        PlotCurves::Services.IsAdminEditAllowed = [&c](qint16 d) {
+        curves.Services.IsAdminEditAllowed = [&c](qint16 d) {
             EXPECT_EQ(d, kDevice);
             return c.admin;
         };
-        PlotCurves::Services.IsLockedAny = [&c](qint16, qint16 n) {
+        curves.Services.IsLockedAny = [&c](qint16, qint16 n) {
             return qint16(c.locked.count(n) ? 1 : 0);
         };
         PlotCurves::CalcChannelCurve(curves, kDevice, kChannel);
@@ -176,7 +176,7 @@ TEST_F(ChannelSumTest, LockedOutputsHideGainOrEq) {
 TEST_F(ChannelSumTest, ImportedResponseOnlyWithShownFlagOne) {
     Fill(curves.Ir(kDevice, 1), -3.0f, 4.0f);  // 4 rad wraps to 4 - 2 pi
     qint16 shown = 2;
-    PlotCurves::Services.IrShownFlag = [&shown](qint16 d, qint16 ch) {
+    curves.Services.IrShownFlag = [&shown](qint16 d, qint16 ch) {
         return d == kDevice && ch == 1 ? shown : qint16(0);
     };
     PlotCurves::CalcChannelCurve(curves, kDevice, 1);
@@ -192,7 +192,7 @@ TEST_F(ChannelSumTest, ImportedResponseOnlyWithShownFlagOne) {
 TEST_F(ChannelSumTest, RefreshSumsBeforeTheRedrawAndUnlistedSlotsStayAlone) {
     SetGain(kChannel, 650);
     std::vector<std::pair<qint16, qint16>> redraws;
-    PlotCurves::Services.RefreshPlotEditor = [this, &redraws](qint16 d, qint16 ch) {
+    curves.Services.RefreshPlotEditor = [this, &redraws](qint16 d, qint16 ch) {
         EXPECT_FLOAT_EQ(Total(ch).Magnitude[1], 5.0f);  // the new total is in place
         redraws.emplace_back(d, ch);
     };
@@ -209,11 +209,11 @@ protected:
     void SetUp() override {
         GraphTest::SetUp();
         bands.fill({T::Bell, 0x05, 0xDC, 20, 30});
-        PlotCurves::Services.GroupPeqBand = [this](qint16 g, qint16 b) {
+        curves.Services.GroupPeqBand = [this](qint16 g, qint16 b) {
             EXPECT_EQ(g, 2);
             return bands[b];
         };
-        PlotCurves::Services.GroupPeqBypass = [this](qint16) { return bypass; };
+        curves.Services.GroupPeqBypass = [this](qint16) { return bypass; };
     }
     std::array<std::array<quint8, 5>, 12> bands{};
     quint8 bypass = 0;
@@ -246,7 +246,7 @@ TEST_F(GroupCurveTest, GroupBandsFollowTheChannelRules) {
 TEST_F(GroupCurveTest, GroupTotalAndItsBypass) {
     for (int b = 0; b < 12; ++b) Fill(GroupBand(b), 1.5f, 0.1f);
     std::vector<qint16> redraws;
-    PlotCurves::Services.RefreshGroupPlotWindow = [&redraws](qint16 g) { redraws.push_back(g); };
+    curves.Services.RefreshGroupPlotWindow = [&redraws](qint16 g) { redraws.push_back(g); };
     PlotCurves::RefreshGroupPlot(curves, 2);
     EXPECT_FLOAT_EQ(curves.Group(2).Magnitude[700], 18.0f);
     EXPECT_NEAR(curves.Group(2).Phase[700], 1.2 * 57.2957795130823, 1e-3);

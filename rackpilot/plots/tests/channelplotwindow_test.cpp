@@ -263,7 +263,7 @@ TEST_F(ChannelPlotWindowTest, ExternalIrButtonsShowTheStateAndToggleIt) {
 TEST_F(ChannelPlotWindowTest, PhaseViewDrawsItsOwnChannelsImportedResponseWrapped) {
     auto& records = DeviceTables::ChannelIrRecords[kDevice];
     records.Shown[1] = records.Shown[2] = 1;
-    PlotCurves::Services.IrShownFlag = [](qint16, qint16) { return qint16(1); };
+    curves.Services.IrShownFlag = [](qint16, qint16) { return qint16(1); };
     for (const auto& [channel, radians] : {std::pair{1, 4.0f}, std::pair{2, 1.0f}}) {
         PlotCurves::CurvePair& ir = curves.Ir(kDevice, channel);
         ir.Magnitude.assign(8193, -3.0f);
@@ -279,7 +279,7 @@ TEST_F(ChannelPlotWindowTest, PhaseViewDrawsItsOwnChannelsImportedResponseWrappe
     EXPECT_EQ(traces[0].Points, plot->Engine().TracePolyline({magnitude.cdata(), magnitude.size()},
                                                              {degrees.cdata(), degrees.size()}));
     records.Shown[1] = records.Shown[2] = 0;
-    PlotCurves::Services = {};
+    curves.Services = {};
 }
 
 }  // namespace
