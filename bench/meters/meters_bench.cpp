@@ -33,7 +33,8 @@ void BM_MeterTick32Devices(benchmark::State& state) {
         e.BusId = 1;
     }
     const auto curves = std::make_unique<PlotCurves::CurveStore>();  // the main window's
-    for (auto _ : state) MeterPoll::TimerVuMeter_Timer(*curves);
+    AutoUpdates::LiveViews none;                                     // no windows
+    for (auto _ : state) MeterPoll::TimerVuMeter_Timer(*curves, none);
     int connected = 0;
     for (qint16 slot = 1; slot < DeviceTables::kSlotCount; ++slot)
         connected += DeviceTables::DeviceTable[slot].Connected == -1;

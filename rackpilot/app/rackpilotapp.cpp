@@ -122,7 +122,7 @@ RackpilotApp::RackpilotApp()
     WireDialogs();
     WirePrograms();
     WireProcessing();
-    m_lostReplyWatch = std::make_unique<LostReplyWatch>(m_main->Shared());
+    m_lostReplyWatch = std::make_unique<LostReplyWatch>(m_main->Shared(), *m_editLiveViews);
     m_main->Loaded = [this] { OnLoaded(); };
 }
 
@@ -161,7 +161,7 @@ void RackpilotApp::OnLoaded() {
     InstallMainActions(*m_main);
     if (m_main->Server)
         m_bridge = std::make_unique<ToolBridge>(*m_main->Server, m_main->Tool, m_folders,
-                                                m_main->Curves, m_main->Slots(),
+                                                m_main->Curves, m_main->Slots(), *m_editLiveViews,
                                                 m_main->Language.Table());
     WireTool();
 }
@@ -182,9 +182,10 @@ void RackpilotApp::WireMainWindow() {
     s.CreateDiscovery = discovery.Create;
     s.StartDiscovery = discovery.Start;
     s.StopDiscovery = discovery.Stop;
-    s.MeterTick = [&w] { MeterPoll::TimerVuMeter_Timer(w.Curves, &w.TimerVuMeter); };
+    AutoUpdates::LiveViews& live = *m_editLiveViews;
+    s.MeterTick = [&w, &live] { MeterPoll::TimerVuMeter_Timer(w.Curves, live, &w.TimerVuMeter); };
     MainWindowState::Dialogs.PopupHandlers[RackMainWindow::kUnitPopupOwner] =
-        [&w](qint16 i, qint16) { w.UnitOutAmpItemSelected(i); };
+        [&w, &live](qint16 i, qint16) { w.UnitOutAmpItemSelected(i, live); };
     MainWindowState::Dialogs.PopupHandlers[MainActions::kOwnerAddDevice] = [](qint16 i, qint16) {
         AddDeviceDialog::PopupItemSelected(i);
     };
@@ -423,8 +424,8 @@ void RackpilotApp::WireEditWindow() {
     // Modal over the edit window it is opened from (the main window when none is open).
     d.ShowSettingsDialog = [this, &host](qint16 device, bool powerSavePage) {
         QWidget* parent = host.IsOpen() ? static_cast<QWidget*>(&host.Window()) : m_main.get();
-        SettingsDialog dialog(device, powerSavePage, m_main->Groups, m_main->Language.Texts,
-                              parent);
+        SettingsDialog dialog(device, powerSavePage, m_main->Groups, *m_editLiveViews,
+                              m_main->Language.Texts, parent);
         dialog.exec();
     };
     // Modal with the link marked busy.
@@ -432,7 +433,8 @@ void RackpilotApp::WireEditWindow() {
         QWidget* parent = host.IsOpen() ? static_cast<QWidget*>(&host.Window()) : m_main.get();
         DeviceLink::Busy = -1;
         {
-            PasswordDialog dialog(device, qint16(mode), m_main->Language.Table(), parent);
+            PasswordDialog dialog(device, qint16(mode), *m_editLiveViews, m_main->Language.Table(),
+                                  parent);
             // Below the toolbar, at the button that opened it.
             const int button = mode == 0    ? EditToolbar::UiLock
                                : mode == 1  ? EditToolbar::Login

@@ -38,12 +38,12 @@ public:
     // owned) in step with the tools signing in and out, and installs itself as the session's
     // Server until destroyed. folders (the caller's) name the hand-over file; curves (the
     // caller's) keep the curves of what the tool uploads; slotState (the caller's) tells the
-    // channel each slot has chosen and shows; table (the caller's) gives the texts of the tool
-    // button and the messages.
+    // channel each slot has chosen and shows; views (the caller's) show a slot read back after
+    // a lost reply; table (the caller's) gives the texts of the tool button and the messages.
     ToolBridge(Platform::BridgeServer& server, ToolSession& session,
                const InstallPaths::Folders& folders, PlotCurves::CurveStore& curves,
-               const DeviceSlots::SlotState& slotState, const LanguageTable::Table& table,
-               QObject* parent = nullptr);
+               const DeviceSlots::SlotState& slotState, AutoUpdates::LiveViews& views,
+               const LanguageTable::Table& table, QObject* parent = nullptr);
     ~ToolBridge() override;
 
     void Server_ClientConnected(qint32 slot);

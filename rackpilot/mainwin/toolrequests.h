@@ -15,6 +15,9 @@
 #include "rackpilot/link/slotstate.h"
 #include "rackpilot/link/toolsession.h"
 
+namespace AutoUpdates {
+class LiveViews;
+}
 namespace PlotCurves {
 class CurveStore;
 }
@@ -23,10 +26,11 @@ class ToolRequests {
 public:
     // session (not owned): the slot and channel the tool serves, which the guard checks;
     // curves (not owned): the main window's, where an upload's curves are kept; slotState (not
-    // owned): the main window's, the pages the slots show.
+    // owned): the main window's, the pages the slots show; views (not owned): where a slot
+    // read back after a lost reply is shown again.
     ToolRequests(const ToolSession& session, PlotCurves::CurveStore& curves,
-                 const DeviceSlots::SlotState& slotState)
-        : m_session(session), m_curves(curves), m_slots(slotState) {}
+                 const DeviceSlots::SlotState& slotState, AutoUpdates::LiveViews& views)
+        : m_session(session), m_curves(curves), m_slots(slotState), m_views(views) {}
 
     struct Answer {
         QByteArray Frame;        // empty: refused
@@ -42,4 +46,5 @@ private:
     const ToolSession& m_session;
     PlotCurves::CurveStore& m_curves;
     const DeviceSlots::SlotState& m_slots;
+    AutoUpdates::LiveViews& m_views;
 };

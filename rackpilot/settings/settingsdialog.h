@@ -12,6 +12,7 @@
 #include "common/widgets/repeattimer.h"
 #include "rackpilot/link/grouprecord.h"
 #include "rackpilot/settings/settingsrules.h"
+#include "rackpilot/settings/settingswrites.h"
 
 class ClickLabel;
 class QLabel;
@@ -27,10 +28,11 @@ public:
 
     // The dialog for device slot device (1..32), opening on the power-save page when asked,
     // else on the labels page. Loads at once (reads the device's IP settings); the caller runs
-    // exec(). groups (the main window's) tell which inputs are group members; texts: the
-    // language shown (the main window's).
+    // exec(). groups (the main window's) tell which inputs are group members; views (the
+    // caller's) show what the writes change; texts: the language shown (the main window's).
     SettingsDialog(qint16 device, bool powerSavePage, Grouping::GroupState& groups,
-                   const LanguageTexts& texts, QWidget* parent = nullptr);
+                   AutoUpdates::LiveViews& views, const LanguageTexts& texts,
+                   QWidget* parent = nullptr);
 
     // Frame.
     void RefreshFormSettings(qint16 device);  // refills every page; page and menu kept
@@ -131,6 +133,7 @@ protected:
 
 private:
     Grouping::GroupState& m_groups;
+    SettingsWrites::Writer m_writes;
     const LanguageTexts& m_texts;
 
     void Form_Load(bool powerSavePage);

@@ -29,6 +29,7 @@
 #include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/tests/linktestutil.h"
 #include "rackpilot/link/tests/sharedstatereset.h"
+#include "rackpilot/mainwin/liveviews.h"
 #include "rackpilot/mainwin/mainstate.h"
 #include "rackpilot/mainwin/wizardrequests.h"
 #include "tools/ampsim/simulator.h"
@@ -118,7 +119,8 @@ protected:
     InstallPaths::Folders folders;  // the program's; the hand-over tests name theirs
     ToolSession session;            // the main window's, which the bridge keeps in step
     DeviceSlots::SlotState slotState;  // the main window's: the channel each slot chose and shows
-    ToolBridge bridge{server, session, folders, curves, slotState, views.texts.Table};
+    AutoUpdates::LiveViews live;       // no windows
+    ToolBridge bridge{server, session, folders, curves, slotState, live, views.texts.Table};
     const BridgeToken token = NewBridgeToken();
 };
 
