@@ -28,6 +28,7 @@
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/handover.h"
 #include "rackpilot/link/tests/installedlanguage.h"
+#include "rackpilot/mainwin/liveviews.h"
 #include "rackpilot/mainwin/toolbridge.h"
 #include "systemtests/handoverwriter.h"
 
@@ -189,7 +190,8 @@ protected:
             e.Name = QStringLiteral("Amp1");
             slotState.SelChannel[kSlot] = kChannel;
             folders.HandOverPath = HandOver();
-            bridge = new ToolBridge(s, session, folders, curves, slotState, blockServices, texts);
+            bridge =
+                new ToolBridge(s, session, folders, curves, slotState, blockServices, views, texts);
             bridge->AuthorizeTool(kSlot, token);
         });
         TestSupport::MessageBoxes().Clear();
@@ -236,6 +238,7 @@ protected:
     ToolSession session;            // the main window's; used on the server's thread
     DeviceSlots::SlotState slotState;  // the main window's
     BlockCommands::ServiceHooks blockServices;  // the program's; none filled: no plot editor
+    AutoUpdates::LiveViews views;               // no windows
     ToolBridge* bridge = nullptr;   // lives on the server's thread
     InstallPaths::Folders folders;  // rackpilot's, read on the server's thread
     std::unique_ptr<EW::EqWizardApp> tool;

@@ -49,6 +49,7 @@
 #include "rackpilot/link/exchangeoutcome.h"
 #include "rackpilot/link/handover.h"
 #include "rackpilot/link/tests/installedlanguage.h"
+#include "rackpilot/mainwin/liveviews.h"
 #include "rackpilot/mainwin/toolbridge.h"
 #include "systemtests/handoverwriter.h"
 #include "tools/ampsim/audiotap.h"
@@ -146,7 +147,7 @@ protected:
             const Grouping::GroupServiceHooks groupServices;
             ASSERT_TRUE(DeviceSlots::ReadAllFromDevice(kSlot, groups, groupServices));
             slotState.SelChannel[kSlot] = channel;
-            bridge = new ToolBridge(s, session, folders, curves, slotState, texts);
+            bridge = new ToolBridge(s, session, folders, curves, slotState, views, texts);
             bridge->AuthorizeTool(kSlot, token);
         });
     }
@@ -227,6 +228,7 @@ protected:
     BridgeTest::ServerThread server;
     ToolSession session;            // the main window's; used on the server's thread
     DeviceSlots::SlotState slotState;  // the main window's
+    AutoUpdates::LiveViews views;      // no windows
     ToolBridge* bridge = nullptr;   // lives on the server's thread
     InstallPaths::Folders folders;  // rackpilot's; nothing here reads its files
     std::unique_ptr<EW::EqWizardApp> tool;

@@ -35,7 +35,8 @@ void BM_MeterTick32Devices(benchmark::State& state) {
     }
     const auto curves = std::make_unique<PlotCurves::CurveStore>();  // the main window's
     const BlockCommands::ServiceHooks blockServices;  // none filled: no plot editor, no groups
-    for (auto _ : state) MeterPoll::TimerVuMeter_Timer(*curves, blockServices);
+    AutoUpdates::LiveViews none;                      // no windows
+    for (auto _ : state) MeterPoll::TimerVuMeter_Timer(*curves, blockServices, none);
     int connected = 0;
     for (qint16 slot = 1; slot < DeviceTables::kSlotCount; ++slot)
         connected += DeviceTables::DeviceTable[slot].Connected == -1;

@@ -124,7 +124,7 @@ RackpilotApp::RackpilotApp()
     WireDialogs();
     WirePrograms();
     WireProcessing();
-    m_lostReplyWatch = std::make_unique<LostReplyWatch>(m_main->Shared());
+    m_lostReplyWatch = std::make_unique<LostReplyWatch>(m_main->Shared(), *m_editLiveViews);
     m_main->Loaded = [this] { OnLoaded(); };
 }
 
@@ -164,7 +164,7 @@ void RackpilotApp::OnLoaded() {
     if (m_main->Server)
         m_bridge = std::make_unique<ToolBridge>(*m_main->Server, m_main->Tool, m_folders,
                                                 m_main->Curves, m_main->Slots(), m_blockServices,
-                                                m_main->Language.Table());
+                                                *m_editLiveViews, m_main->Language.Table());
     WireTool();
 }
 
@@ -184,11 +184,12 @@ void RackpilotApp::WireMainWindow() {
     s.CreateDiscovery = discovery.Create;
     s.StartDiscovery = discovery.Start;
     s.StopDiscovery = discovery.Stop;
-    s.MeterTick = [this, &w] {
-        MeterPoll::TimerVuMeter_Timer(w.Curves, m_blockServices, &w.TimerVuMeter);
+    AutoUpdates::LiveViews& live = *m_editLiveViews;
+    s.MeterTick = [this, &w, &live] {
+        MeterPoll::TimerVuMeter_Timer(w.Curves, m_blockServices, live, &w.TimerVuMeter);
     };
-    w.Dialogs.PopupHandlers[RackMainWindow::kUnitPopupOwner] = [&w](qint16 i, qint16) {
-        w.UnitOutAmpItemSelected(i);
+    w.Dialogs.PopupHandlers[RackMainWindow::kUnitPopupOwner] = [&w, &live](qint16 i, qint16) {
+        w.UnitOutAmpItemSelected(i, live);
     };
     w.Dialogs.PopupHandlers[MainActions::kOwnerAddDevice] = [](qint16 i, qint16) {
         AddDeviceDialog::PopupItemSelected(i);
@@ -431,7 +432,7 @@ void RackpilotApp::WireEditWindow() {
     d.ShowSettingsDialog = [this, &host](qint16 device, bool powerSavePage) {
         QWidget* parent = host.IsOpen() ? static_cast<QWidget*>(&host.Window()) : m_main.get();
         SettingsDialog dialog(device, powerSavePage, m_main->Groups, m_main->Dialogs,
-                              m_main->Language.Texts, parent);
+                              *m_editLiveViews, m_main->Language.Texts, parent);
         dialog.exec();
     };
     // Modal with the link marked busy.
@@ -439,7 +440,8 @@ void RackpilotApp::WireEditWindow() {
         QWidget* parent = host.IsOpen() ? static_cast<QWidget*>(&host.Window()) : m_main.get();
         DeviceLink::Busy = -1;
         {
-            PasswordDialog dialog(device, qint16(mode), m_main->Language.Table(), parent);
+            PasswordDialog dialog(device, qint16(mode), *m_editLiveViews, m_main->Language.Table(),
+                                  parent);
             // Below the toolbar, at the button that opened it.
             const int button = mode == 0    ? EditToolbar::UiLock
                                : mode == 1  ? EditToolbar::Login

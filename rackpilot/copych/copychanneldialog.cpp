@@ -282,7 +282,7 @@ void CopyChannelDialog::CopySequence() {
     {
         // A command the amplifier left unanswered: what it holds is read back once the copy
         // stopped (or once it answers again).
-        AfterLostReply::ChangeScope change(m_device);
+        AfterLostReply::ChangeScope change(m_views, m_device);
         for (qint16 j : targets) {
             // What the device took stays; the rest of this and later destinations is not copied.
             if (!BlockCommands::CopyChannel(m_curves, m_device, qint16(SourceChannel + offset),

@@ -58,7 +58,8 @@ void SetInputMeterScales(EditWindowControls& w, qint16 device) {
 
 void RefreshMeterScales(EditWindowControls& w, qint16 device) {
     SetInputMeterScales(w, device);
-    MeterPoll::SetOutScale(device);
+    AutoUpdates::LiveViews none;
+    MeterPoll::SetOutScale(AutoUpdates::Views ? *AutoUpdates::Views : none, device);
 }
 
 }  // namespace BlockCommands

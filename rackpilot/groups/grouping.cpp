@@ -16,6 +16,7 @@
 #include "rackpilot/link/lostreply.h"
 #include "rackpilot/link/slotwindows.h"
 #include "rackpilot/mainwin/linkfailure.h"
+#include "rackpilot/mainwin/liveviews.h"
 #include "rackpilot/mainwin/lostreplywatch.h"
 
 namespace Grouping {
@@ -90,9 +91,11 @@ public:
     }
 
     void Finish() {
+        AutoUpdates::LiveViews none;
+        AutoUpdates::LiveViews& views = AutoUpdates::Views ? *AutoUpdates::Views : none;
         for (qint16 s = 1; s < DeviceTables::kSlotCount; ++s) {
             if (!m_failed[s]) continue;
-            AfterLostReply::ShowSlotAgain(s);
+            AfterLostReply::ShowSlotAgain(views, s);
             if (Entry(s).EditOpen == -1 || ExchangeOutcome::MessagesHeld()) continue;
             const qint16 busy = DeviceLink::Busy;
             DeviceLink::Busy = -1;  // no announce exchange while the message is up

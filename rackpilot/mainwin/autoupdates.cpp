@@ -41,17 +41,14 @@ constexpr qint32 kOrange = 0x80FF;
 constexpr qint32 kLightGrey = 0xC0C0C0;
 constexpr int kGroupCount = 8;
 
-LiveViews g_defaultViews;  // stateless stand-in while no windows are installed
-LiveViews& V() { return Views ? *Views : g_defaultViews; }
-
 DeviceTables::ProgramImage& Live(qint16 dev) { return DeviceTables::ProgramImages[dev]; }
 DeviceTables::SettingsBlock& LiveSettings(qint16 dev) { return DeviceTables::DeviceSettings[dev]; }
 bool EditOpen(qint16 dev) { return DeviceTables::DeviceTable[dev].EditOpen != 0; }
 
 // The edit window's docked plot shows the selected channel on every page, the overview
 // included, so it is redrawn whether or not that channel's page is shown.
-void RefreshShownPlot(PlotCurves::CurveStore& curves, qint16 dev) {
-    if (EditOpen(dev)) PlotCurves::RefreshChannelPlot(curves, dev, V().SelectedChannel(dev));
+void RefreshShownPlot(PlotCurves::CurveStore& curves, LiveViews& v, qint16 dev) {
+    if (EditOpen(dev)) PlotCurves::RefreshChannelPlot(curves, dev, v.SelectedChannel(dev));
 }
 
 // Copies the listed bytes that differ from copy into live; true when any did.
@@ -100,18 +97,18 @@ void ReadChangedFirTaps(qint16 dev, quint8 tapBits) {
         if (GetBit(k, tapBits) == 1) DeviceSlots::ReadFirTaps(dev, qint16(4 + k));
 }
 
-void GroupCheck(qint16 dev) {
+void GroupCheck(LiveViews& v, qint16 dev) {
     for (qint16 g = 0; g < kGroupCount; ++g) {
-        if (!V().GroupInUse(g)) continue;
+        if (!v.GroupInUse(g)) continue;
         for (qint16 ch = 0; ch < 4; ++ch) {
             const qint16 m = qint16(dev * 4 + ch);
-            if (!V().GroupMember(g, m)) continue;
+            if (!v.GroupMember(g, m)) continue;
             if (GetBit(ch, LiveSettings(dev)[S::kDeviceGroupBits]) == 0) {
-                V().SetChannelConflict(m, 0);
+                v.SetChannelConflict(m, 0);
                 qint16 group = g, device = dev, channel = ch;
-                SyncGroupChannel(group, device, channel);
+                SyncGroupChannel(v, group, device, channel);
             }
-            V().RefreshGroupList(g, dev);
+            v.RefreshGroupList(g, dev);
         }
     }
 }
@@ -121,10 +118,10 @@ struct ToolChange {
 };
 
 // Which of the tool channel's bypass or mode settings the fresh program changes.
-ToolChange CheckToolChannel(qint16 dev, const DeviceTables::ProgramImage& received) {
+ToolChange CheckToolChannel(LiveViews& v, qint16 dev, const DeviceTables::ProgramImage& received) {
     ToolChange t;
-    if (V().AeqConnected() != -1 || dev != V().AeqDevice()) return t;
-    const qint16 ch = V().AeqChannel();
+    if (v.AeqConnected() != -1 || dev != v.AeqDevice()) return t;
+    const qint16 ch = v.AeqChannel();
     const auto bitDiffers = [dev, &received](int at, int bit) {
         return GetBit(bit, Live(dev)[at]) != GetBit(bit, received[at]);
     };
@@ -144,40 +141,40 @@ ToolChange CheckToolChannel(qint16 dev, const DeviceTables::ProgramImage& receiv
     return t;
 }
 
-void SendToolNotice(qint16 dev, const ToolChange& t) {
-    if (!t.Notice || V().AeqConnected() != -1 || dev != V().AeqDevice()) return;
-    V().WriteBinIni(V().AeqDevice(), V().AeqChannel());
+void SendToolNotice(LiveViews& v, qint16 dev, const ToolChange& t) {
+    if (!t.Notice || v.AeqConnected() != -1 || dev != v.AeqDevice()) return;
+    v.WriteBinIni(v.AeqDevice(), v.AeqChannel());
     const qint16 flags = qint16((t.FlagA ? 1 : 0) + (t.FlagB ? 2 : 0));
     quint8 reply5 = 0;
-    V().NotifyTool(V().AeqDevice(), flags, reply5);
-    const QString path = V().HandOverPath();
+    v.NotifyTool(v.AeqDevice(), flags, reply5);
+    const QString path = v.HandOverPath();
     if (reply5 == 1 && !path.isEmpty() && QFile::exists(path)) QFile::remove(path);
 }
 
-void FollowProgramChange(PlotCurves::CurveStore& curves, qint16 dev, const ReceivedBlocks& received,
-                         quint8 tapBits) {
+void FollowProgramChange(PlotCurves::CurveStore& curves, LiveViews& v, qint16 dev,
+                         const ReceivedBlocks& received, quint8 tapBits) {
     TakeOverWhole(dev, received);
     ReadChangedFirTaps(dev, tapBits);
     DeviceSlots::RefreshTileName(dev);
     DeviceSlots::RefreshTileStatus(dev);
     {
         const DeviceLink::NoSend quiet(DeviceLink::NoSend::End::Clear);
-        V().RefreshDeviceView(dev);
-        V().FillEditWindow(dev);  // the selected channel, shown in the plot on every page
-        RefreshShownPlot(curves, dev);
+        v.RefreshDeviceView(dev);
+        v.FillEditWindow(dev);  // the selected channel, shown in the plot on every page
+        RefreshShownPlot(curves, v, dev);
     }
     const int program = (LiveSettings(dev)[S::kCurrentProgram] & 127) + 1;
     const QString programCaption =
         QStringLiteral(" - P%1: %2").arg(program).arg(DeviceSlots::GetProgramName(dev));
-    V().SetProgramCaption(dev, programCaption);
-    V().SetEditCaption(dev, DeviceTables::DeviceTable[dev].Name + QStringLiteral(" - ") +
-                                V().LinkCaption(dev) + programCaption);
+    v.SetProgramCaption(dev, programCaption);
+    v.SetEditCaption(dev, DeviceTables::DeviceTable[dev].Name + QStringLiteral(" - ") +
+                              v.LinkCaption(dev) + programCaption);
 }
 
 ToolChange FollowSameProgram(PlotCurves::CurveStore& curves,
-                             const BlockCommands::ServiceHooks& blockServices, qint16 dev,
-                             const ReceivedBlocks& received, quint8 tapBits) {
-    const ToolChange tool = CheckToolChannel(dev, received.Program);
+                             const BlockCommands::ServiceHooks& blockServices, LiveViews& v,
+                             qint16 dev, const ReceivedBlocks& received, quint8 tapBits) {
+    const ToolChange tool = CheckToolChannel(v, dev, received.Program);
     for (qint16 o = 0; o < 4; ++o) {
         const qint16 bit = GetBit(o, received.Program[P::kOutputEqMode]);
         if (GetBit(o, Live(dev)[P::kOutputEqMode]) != bit)
@@ -189,30 +186,31 @@ ToolChange FollowSameProgram(PlotCurves::CurveStore& curves,
             const quint8 mode = received.Program[P::kXoverMode + o];
             if (Live(dev)[P::kXoverMode + o] == mode) continue;
             Live(dev)[P::kXoverMode + o] = mode;  // the field-by-field steps read the new mode
-            V().SyncCrossoverFromDevice(dev, received.Program, qint16(4 + o), mode);
+            v.SyncCrossoverFromDevice(dev, received.Program, qint16(4 + o), mode);
         }
     }
     ReadChangedFirTaps(dev, tapBits);
     {
         const DeviceLink::NoSend quiet(DeviceLink::NoSend::End::Clear);
         qint16 device = dev;
-        SyncSettingsFromDevice(blockServices, device, received.Settings);
-        SyncProgramFromDevice(curves, blockServices, device, received.Program);
-        RefreshShownPlot(curves, dev);
+        SyncSettingsFromDevice(blockServices, v, device, received.Settings);
+        SyncProgramFromDevice(curves, blockServices, v, device, received.Program);
+        RefreshShownPlot(curves, v, dev);
     }
     return tool;
 }
 
-void LockButton(qint16 index, quint8 value, const char* onKey, const char* offKey) {
+void LockButton(LiveViews& v, qint16 index, quint8 value, const char* onKey, const char* offKey) {
     if (value == 1)
-        V().SetLockButton(index, kOrange, V().Texts().Table.Text(onKey));
+        v.SetLockButton(index, kOrange, v.Texts().Table.Text(onKey));
     else
-        V().SetLockButton(index, kLightGrey, V().Texts().Table.Text(offKey));
+        v.SetLockButton(index, kLightGrey, v.Texts().Table.Text(offKey));
 }
 
 // Link byte (1027 / 1028) and link switch (1029 / 1030) of one side: the ProgramListRecord link
 // modes, the switch and the link control.
-void FollowLinks(qint16 dev, const DeviceTables::ProgramImage& received, qint16 side) {
+void FollowLinks(LiveViews& v, qint16 dev, const DeviceTables::ProgramImage& received,
+                 qint16 side) {
     const int linkAt = P::kInputLink + side;
     const int switchAt = P::kLinkFlag1 + side;
     const bool linkChanged = TakeOver(Live(dev), received, {linkAt});
@@ -223,22 +221,22 @@ void FollowLinks(qint16 dev, const DeviceTables::ProgramImage& received, qint16 
                 BitBytes::GetBitPair(ch, Live(dev)[linkAt]);
     }
     if (!linkChanged && !switchChanged) return;
-    const auto& names = V().Texts().OffOnNames;
+    const auto& names = v.Texts().OffOnNames;
     if (Live(dev)[linkAt] == 0) {
         Live(dev)[switchAt] = 0;
-        V().LinkGainStatus(side, 0, names[0]);
-        V().LinkGainEnabled(side, false);
+        v.LinkGainStatus(side, 0, names[0]);
+        v.LinkGainEnabled(side, false);
     } else {
         const quint8 s = Live(dev)[switchAt];
-        V().LinkGainEnabled(side, true);
+        v.LinkGainEnabled(side, true);
         // A switch value without an entry in the on/off names shows as on.
-        V().LinkGainStatus(side, s, names[s == 0 ? 0 : 1]);
+        v.LinkGainStatus(side, s, names[s == 0 ? 0 : 1]);
     }
-    V().LinkUpload(side, Live(dev)[linkAt], DeviceTables::DeviceTable[dev].ModelCode);
+    v.LinkUpload(side, Live(dev)[linkAt], DeviceTables::DeviceTable[dev].ModelCode);
 }
 
 void FollowBlocks(PlotCurves::CurveStore& curves, const BlockCommands::ServiceHooks& blockServices,
-                  qint16 dev, const DeviceTables::ProgramImage& received) {
+                  LiveViews& v, qint16 dev, const DeviceTables::ProgramImage& received) {
     using namespace BlockCommands;
     for (qint16 ch = 0; ch < 8; ++ch) SyncGainFromDevice(curves, dev, received, ch);
     for (qint16 ch = 0; ch < 8; ++ch) SyncMuteFromDevice(blockServices, dev, received, ch);
@@ -260,15 +258,16 @@ void FollowBlocks(PlotCurves::CurveStore& curves, const BlockCommands::ServiceHo
     for (qint16 o = 0; o < 4; ++o) SyncSpeakerDriveFromDevice(dev, received, o);
     // Meter scales and threshold units in watts depend on the load: a load the amplifier
     // reports relabels them, as a load chosen in the window does.
-    if (loads() != before) V().RefreshMeterScales(dev);
+    if (loads() != before) v.RefreshMeterScales(dev);
 }
 
-void FollowCrossover(qint16 dev, const DeviceTables::ProgramImage& received, qint16 o) {
+void FollowCrossover(LiveViews& v, qint16 dev, const DeviceTables::ProgramImage& received,
+                     qint16 o) {
     const qint16 ch = qint16(4 + o);
     const quint8 mode = Live(dev)[P::kXoverMode + o];
     if (mode == 0 || mode == 1) {
-        V().SyncHpLpFromDevice(dev, received, ch, 0);
-        V().SyncHpLpFromDevice(dev, received, ch, 1);
+        v.SyncHpLpFromDevice(dev, received, ch, 0);
+        v.SyncHpLpFromDevice(dev, received, ch, 1);
         std::initializer_list<int> iirFir = {P::kFirTapCountHigh + o, P::kFirTapCountLow + o,
                                              P::kFirLatencyHigh + o, P::kFirLatencyLow + o,
                                              P::kFirType + o};
@@ -277,20 +276,20 @@ void FollowCrossover(qint16 dev, const DeviceTables::ProgramImage& received, qin
             P::kFirLatencyLow + o,   P::kFirType + o,        P::kFirFreq1 + o,
             P::kFirFreq1 + 4 + o,    P::kFirFreq2 + o,       P::kFirFreq2 + 4 + o,
             P::kFirAttenuation + o,  P::kFirWindow + o};
-        if (TakeOver(Live(dev), received, mode == 0 ? iirFir : firIir)) V().CalcOutputFir(dev, ch);
+        if (TakeOver(Live(dev), received, mode == 0 ? iirFir : firIir)) v.CalcOutputFir(dev, ch);
     } else if (mode == 2) {
-        V().SyncFirHpLpFromDevice(dev, received, ch);
+        v.SyncFirHpLpFromDevice(dev, received, ch);
     }
-    if (V().ShownChannel(dev) == ch) V().ShowCrossover(dev, ch);
+    if (v.ShownChannel(dev) == ch) v.ShowCrossover(dev, ch);
 }
 
 }  // namespace
 
 void CheckDeviceChanges(PlotCurves::CurveStore& curves,
-                        const BlockCommands::ServiceHooks& blockServices, qint16 dev,
+                        const BlockCommands::ServiceHooks& blockServices, LiveViews& v, qint16 dev,
                         const DeviceChanges& changes) {
     const bool valid = dev >= 1 && dev < DeviceTables::kSlotCount;
-    V().ShowGuiUpdating(true);
+    v.ShowGuiUpdating(true);
     std::optional<ReceivedBlocks> received;
     if (valid && changes.SettingsChanged) received = ReadBothBlocks(dev);
     // Without both blocks freshly read from this device nothing is taken over. The taps byte 49
@@ -299,9 +298,9 @@ void CheckDeviceChanges(PlotCurves::CurveStore& curves,
     if (!received) {
         if (valid) {
             ReadChangedFirTaps(dev, changes.TapBits);
-            RefreshShownPlot(curves, dev);
+            RefreshShownPlot(curves, v, dev);
         }
-        V().ShowGuiUpdating(false);
+        v.ShowGuiUpdating(false);
         return;
     }
     DeviceSlots::ReadStoredProgramName(dev, qint16(received->Settings[S::kCurrentProgram] & 127));
@@ -310,9 +309,9 @@ void CheckDeviceChanges(PlotCurves::CurveStore& curves,
         TakeOverWhole(dev, *received);
         ReadChangedFirTaps(dev, changes.TapBits);
         DeviceSlots::RefreshTileName(dev);
-        GroupCheck(dev);
+        GroupCheck(v, dev);
         DeviceSlots::RefreshTileStatus(dev);
-        V().ShowGuiUpdating(false);
+        v.ShowGuiUpdating(false);
         return;
     }
 
@@ -321,44 +320,44 @@ void CheckDeviceChanges(PlotCurves::CurveStore& curves,
         ((LiveSettings(dev)[S::kCurrentProgram] ^ received->Settings[S::kCurrentProgram]) & 127) !=
         0;
     if (programChanged)
-        FollowProgramChange(curves, dev, *received, changes.TapBits);
+        FollowProgramChange(curves, v, dev, *received, changes.TapBits);
     else
-        tool = FollowSameProgram(curves, blockServices, dev, *received, changes.TapBits);
+        tool = FollowSameProgram(curves, blockServices, v, dev, *received, changes.TapBits);
 
-    GroupCheck(dev);
+    GroupCheck(v, dev);
     if (EditOpen(dev))
         for (qint16 ch = 0; ch < 4; ++ch) SlotWindows::SyncChannelToggle(dev, ch);
     BlockCommands::UpdateLatencyAlignment(dev);
-    SendToolNotice(dev, tool);
-    V().ShowGuiUpdating(false);
+    SendToolNotice(v, dev, tool);
+    v.ShowGuiUpdating(false);
 }
 
-void SyncGroupChannel(qint16& group, qint16& device, qint16& channel) {
+void SyncGroupChannel(LiveViews& v, qint16& group, qint16& device, qint16& channel) {
     const qint16 g = group, dev = device, ch = channel;
-    V().SendChannelGain(g, dev, ch);
-    V().SendChannelMute(g, dev, ch);
+    v.SendChannelGain(g, dev, ch);
+    v.SendChannelMute(g, dev, ch);
     auto& settings = LiveSettings(dev);
     quint16 mask =
         quint16(settings[S::kGroupBandMasks + 4 + ch] | (settings[S::kGroupBandMasks + ch] << 8));
-    const qint16 n = std::clamp<qint16>(V().GroupPeqCount(g), 0, 12);
+    const qint16 n = std::clamp<qint16>(v.GroupPeqCount(g), 0, 12);
     for (qint16 b = 0; b < n; ++b) {
         mask |= quint16(1u << b);
-        if (V().CanApplyToChannel(g, dev, ch)) V().ApplyChannelPeqBand(g, dev, ch, b);
+        if (v.CanApplyToChannel(g, dev, ch)) v.ApplyChannelPeqBand(g, dev, ch, b);
     }
     for (qint16 b = n; b < 12; ++b) mask &= quint16(~(1u << b));
     settings[S::kGroupBandMasks + 4 + ch] = quint8(mask & 0xFF);
     settings[S::kGroupBandMasks + ch] = quint8(mask >> 8);
-    if (V().CanApplyToChannel(g, dev, ch)) V().SendChannelPeqEnable(g, dev, ch);
-    V().SendChannelGroupBytes(dev, ch);
+    if (v.CanApplyToChannel(g, dev, ch)) v.SendChannelPeqEnable(g, dev, ch);
+    v.SendChannelGroupBytes(dev, ch);
     if (EditOpen(dev)) SlotWindows::SyncChannelToggle(dev, ch);
     if (GetBit(ch, settings[S::kDeviceGroupBits]) == 0) {
         BitBytes::SetBit(ch, 1, settings[S::kDeviceGroupBits]);
-        V().SendDeviceGroupByte(dev);
+        v.SendDeviceGroupByte(dev);
     }
 }
 
-void SyncSettingsFromDevice(const BlockCommands::ServiceHooks& blockServices, qint16& device,
-                            const DeviceTables::SettingsBlock& received) {
+void SyncSettingsFromDevice(const BlockCommands::ServiceHooks& blockServices, LiveViews& v,
+                            qint16& device, const DeviceTables::SettingsBlock& received) {
     const qint16 dev = device;
     auto& live = LiveSettings(dev);
     if (TakeOverRun(live, received, S::kDeviceName, 1, S::kDeviceNameLength))
@@ -367,11 +366,11 @@ void SyncSettingsFromDevice(const BlockCommands::ServiceHooks& blockServices, qi
         BlockCommands::ShowMuteState(blockServices, dev, 9, live[S::kMasterMute]);
     BlockCommands::SyncNoiseGeneratorFromDevice(dev, received);
     if (TakeOver(live, received, {S::kUiLock}) && DeviceTables::ProgramLists[dev].AdminState == 0) {
-        LockButton(EditToolbar::UiLock, live[S::kUiLock], "StrUnLockGUI", "StrLockGUI");
-        V().ApplyModelAndLockState(dev);
+        LockButton(v, EditToolbar::UiLock, live[S::kUiLock], "StrUnLockGUI", "StrLockGUI");
+        v.ApplyModelAndLockState(dev);
     }
     if (TakeOver(live, received, {S::kFrontPanelLock}))
-        LockButton(EditToolbar::FrontPanelLock, live[S::kFrontPanelLock], "StrunLockPanel",
+        LockButton(v, EditToolbar::FrontPanelLock, live[S::kFrontPanelLock], "StrunLockPanel",
                    "StrLockPanel");
     for (qint16 ch = 0; ch < 4; ++ch)
         if (TakeOver(live, received, {S::kGroupGain + ch}) && EditOpen(dev))
@@ -393,8 +392,8 @@ void SyncSettingsFromDevice(const BlockCommands::ServiceHooks& blockServices, qi
 }
 
 void SyncProgramFromDevice(PlotCurves::CurveStore& curves,
-                           const BlockCommands::ServiceHooks& blockServices, qint16& device,
-                           const DeviceTables::ProgramImage& received) {
+                           const BlockCommands::ServiceHooks& blockServices, LiveViews& v,
+                           qint16& device, const DeviceTables::ProgramImage& received) {
     const qint16 dev = device;
     auto& live = Live(dev);
     auto& record = DeviceTables::ProgramLists[dev];
@@ -403,14 +402,14 @@ void SyncProgramFromDevice(PlotCurves::CurveStore& curves,
     for (qint16 ch = 0; ch < 8; ++ch) {
         const int base = ch < 4 ? P::kInputNames + ch : P::kOutputNames + ch - 4;
         if (!TakeOverRun(live, received, base, 4, P::kChannelNameLength)) continue;
-        record.ChannelNames[ch] = V().ChannelName(dev, ch);
+        record.ChannelNames[ch] = v.ChannelName(dev, ch);
         anyName = true;
     }
-    if (anyName) V().ShowChannelNames(dev);
+    if (anyName) v.ShowChannelNames(dev);
 
-    FollowLinks(dev, received, 0);
-    FollowLinks(dev, received, 1);
-    FollowBlocks(curves, blockServices, dev, received);
+    FollowLinks(v, dev, received, 0);
+    FollowLinks(v, dev, received, 1);
+    FollowBlocks(curves, blockServices, v, dev, received);
 
     for (qint16 b = 0; b < 2; ++b) {
         const qint16 bit = GetBit(b, received[P::kInputSource]);
@@ -423,7 +422,7 @@ void SyncProgramFromDevice(PlotCurves::CurveStore& curves,
         for (qint16 a = 0; a < 2; ++a) {
             const int at = P::kMixMatrix + o + 4 * a;
             if (!TakeOver(live, received, {at})) continue;
-            V().RoutSetValues(qint16(2 * o + a), quint8(live[at] & 127), GetBit(7, live[at]));
+            v.RoutSetValues(qint16(2 * o + a), quint8(live[at] & 127), GetBit(7, live[at]));
             BlockCommands::ShowRoutingPoint(dev, a, o);
         }
     }
@@ -434,20 +433,20 @@ void SyncProgramFromDevice(PlotCurves::CurveStore& curves,
         for (qint16 b = 0; b < P::kOutPeqBands; ++b)
             BlockCommands::SyncOutputPeqBandsFromDevice(curves, dev, received, ch, b);
     for (qint16 o = 0; o < 4; ++o)
-        if (live[P::kXoverMode + o] == 0) V().SyncFirBypassFromDevice(dev, received, qint16(4 + o));
+        if (live[P::kXoverMode + o] == 0) v.SyncFirBypassFromDevice(dev, received, qint16(4 + o));
     for (qint16 o = 0; o < 4; ++o) {
         const qint16 ch = qint16(4 + o);
         if (!TakeOverRun(live, received, P::kFirNames + o, 4, P::kFirNameLength)) continue;
         DeviceTables::FirTaps[DeviceTables::FirTapIndex(dev, o)].Name =
             DeviceSlots::GetFirName(dev, ch);
-        if (V().ShownChannel(dev) == ch) DeviceSlots::ShowFirName(dev, ch);
+        if (v.ShownChannel(dev) == ch) DeviceSlots::ShowFirName(dev, ch);
     }
-    for (qint16 o = 0; o < 4; ++o) FollowCrossover(dev, received, o);
+    for (qint16 o = 0; o < 4; ++o) FollowCrossover(v, dev, received, o);
     // The amplifier's program number indexes its 50 memories; one beyond them names none.
     const int program = LiveSettings(dev)[S::kCurrentProgram] & 127;
     if (TakeOver(live, received, {P::kFlag}) && program < ProgramListRecord::kPrograms)
         record.ProgramFlags[program] = live[P::kFlag];
-    if (TakeOver(live, received, {P::kAmpGain})) V().RefreshMeterScales(dev);
+    if (TakeOver(live, received, {P::kAmpGain})) v.RefreshMeterScales(dev);
     live = received;
 }
 

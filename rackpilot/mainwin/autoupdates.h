@@ -27,22 +27,22 @@ struct DeviceChanges {
 // this call read both of them from this device; after a failed read the images stay as they
 // were. Leaves DeviceLink::CommDisabled at 0.
 // The curves of what changed are recomputed in curves (the main window's); blockServices: the
-// block routines' hooks (the composition root's).
+// block routines' hooks (the composition root's); views show the rest.
 void CheckDeviceChanges(PlotCurves::CurveStore& curves,
-                        const BlockCommands::ServiceHooks& blockServices, qint16 dev,
-                        const DeviceChanges& changes);
+                        const BlockCommands::ServiceHooks& blockServices, LiveViews& views,
+                        qint16 dev, const DeviceChanges& changes);
 
 // Re-applies group 0..7 to input 0..3 of device 1..32: gain, mute, group PEQ bands and mask,
 // and the device group bit.
-void SyncGroupChannel(qint16& group, qint16& device, qint16& channel);
+void SyncGroupChannel(LiveViews& views, qint16& group, qint16& device, qint16& channel);
 
 // Field-by-field take-over of the settings / program block read back from the device into its
 // images with only the changed views refreshed; each ends with a copy of the whole block. The
 // caller read the block from this device and holds DeviceLink::CommDisabled at -1.
-void SyncSettingsFromDevice(const BlockCommands::ServiceHooks& blockServices, qint16& device,
-                            const DeviceTables::SettingsBlock& received);
+void SyncSettingsFromDevice(const BlockCommands::ServiceHooks& blockServices, LiveViews& views,
+                            qint16& device, const DeviceTables::SettingsBlock& received);
 void SyncProgramFromDevice(PlotCurves::CurveStore& curves,
-                           const BlockCommands::ServiceHooks& blockServices, qint16& device,
-                           const DeviceTables::ProgramImage& received);
+                           const BlockCommands::ServiceHooks& blockServices, LiveViews& views,
+                           qint16& device, const DeviceTables::ProgramImage& received);
 
 }  // namespace AutoUpdates

@@ -16,10 +16,8 @@
 
 namespace AfterLostReply {
 
-void ShowSlotAgain(qint16 slot) {
+void ShowSlotAgain(AutoUpdates::LiveViews& views, qint16 slot) {
     if (!DeviceTables::IsValidSlot(slot)) return;
-    AutoUpdates::LiveViews fallback;
-    AutoUpdates::LiveViews& views = AutoUpdates::Views ? *AutoUpdates::Views : fallback;
     {
         const DeviceLink::NoSend quiet;
         DeviceSlots::RefreshTileStatus(slot);
@@ -36,19 +34,21 @@ void ShowSlotAgain(qint16 slot) {
                 break;
             }
         }
-        MeterPoll::CheckSyncPEQGroup(slot);
+        MeterPoll::CheckSyncPEQGroup(views, slot);
     }
     views.ApplyModelAndLockState(slot);
 }
 
-DeviceSlots::Settled SettleChange(qint16 slot, const DeviceSlots::HeldState& before) {
+DeviceSlots::Settled SettleChange(AutoUpdates::LiveViews& views, qint16 slot,
+                                  const DeviceSlots::HeldState& before) {
     const DeviceSlots::Settled settled = DeviceSlots::SettleLostReply(slot, before, false);
-    if (settled != DeviceSlots::Settled::NothingLost) ShowSlotAgain(slot);
+    if (settled != DeviceSlots::Settled::NothingLost) ShowSlotAgain(views, slot);
     return settled;
 }
 
-ChangeScope::ChangeScope(qint16 slot)
-    : m_slot(slot),
+ChangeScope::ChangeScope(AutoUpdates::LiveViews& views, qint16 slot)
+    : m_views(views),
+      m_slot(slot),
       m_online(DeviceTables::IsValidSlot(slot) && DeviceTables::DeviceTable[slot].Connected == -1),
       m_before(m_online ? DeviceSlots::TakeHeldState(slot) : DeviceSlots::HeldState{}) {}
 
@@ -57,13 +57,14 @@ ChangeScope::~ChangeScope() { Settle(); }
 DeviceSlots::Settled ChangeScope::Settle() {
     if (!m_online) return DeviceSlots::Settled::NothingLost;
     m_online = false;
-    return SettleChange(m_slot, m_before);
+    return SettleChange(m_views, m_slot, m_before);
 }
 
 }  // namespace AfterLostReply
 
-LostReplyWatch::LostReplyWatch(const SharedWindowState& shared, QObject* parent)
-    : QObject(parent), m_shared(shared) {
+LostReplyWatch::LostReplyWatch(const SharedWindowState& shared, AutoUpdates::LiveViews& views,
+                               QObject* parent)
+    : QObject(parent), m_shared(shared), m_views(views) {
     connect(&m_timer, &QTimer::timeout, this, [this] { Tick(); });
     m_timer.start(kTickMs);
 }
@@ -115,5 +116,6 @@ void LostReplyWatch::StartProbe(qint16 slot) {
 void LostReplyWatch::ReadBack(qint16 slot) {
     if (!Idle() || !DeviceSlots::IsWaiting(slot)) return;
     m_answered[slot] = false;
-    if (DeviceSlots::ReadBackWaiting(slot, kProbeConnectMs)) AfterLostReply::ShowSlotAgain(slot);
+    if (DeviceSlots::ReadBackWaiting(slot, kProbeConnectMs))
+        AfterLostReply::ShowSlotAgain(m_views, slot);
 }

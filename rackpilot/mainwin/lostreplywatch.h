@@ -15,24 +15,29 @@
 
 class ModelProbe;
 
+namespace AutoUpdates {
+class LiveViews;
+}
+
 namespace AfterLostReply {
 
 // Tile, edit window (when it shows the slot) and its plot, and the group windows of its member
-// channels shown again with sending held off, then the model and lock state (through
-// AutoUpdates::Views).
-void ShowSlotAgain(qint16 slot);
+// channels shown again through views with sending held off, then the model and lock state.
+void ShowSlotAgain(AutoUpdates::LiveViews& views, qint16 slot);
 
 // For the end of a change on a slot that was connected when it began: SettleLostReply keeping
-// what the change's own steps confirmed, then the slot shown again when anything was read back
-// or it went off-line.
-DeviceSlots::Settled SettleChange(qint16 slot, const DeviceSlots::HeldState& before);
+// what the change's own steps confirmed, then the slot shown again through views when anything
+// was read back or it went off-line.
+DeviceSlots::Settled SettleChange(AutoUpdates::LiveViews& views, qint16 slot,
+                                  const DeviceSlots::HeldState& before);
 
 // A change of one slot that may send several commands: takes what the program holds of a
 // connected slot at the start; Settle (or the end of the scope) settles an exchange that failed
 // on the way with SettleChange. Nothing is taken or settled for a slot that was not connected.
+// views (not owned) outlive the scope.
 class ChangeScope {
 public:
-    explicit ChangeScope(qint16 slot);
+    ChangeScope(AutoUpdates::LiveViews& views, qint16 slot);
     ~ChangeScope();
     ChangeScope(const ChangeScope&) = delete;
     ChangeScope& operator=(const ChangeScope&) = delete;
@@ -40,6 +45,7 @@ public:
     DeviceSlots::Settled Settle();
 
 private:
+    AutoUpdates::LiveViews& m_views;
     qint16 m_slot;
     bool m_online;
     DeviceSlots::HeldState m_before;
@@ -49,8 +55,10 @@ private:
 
 class LostReplyWatch : public QObject {
 public:
-    // shared (the main window's connect-dialog guard) outlives the watch.
-    explicit LostReplyWatch(const SharedWindowState& shared, QObject* parent = nullptr);
+    // shared (the main window's connect-dialog guard) and views (where an amplifier read back
+    // is shown again) outlive the watch.
+    LostReplyWatch(const SharedWindowState& shared, AutoUpdates::LiveViews& views,
+                   QObject* parent = nullptr);
     ~LostReplyWatch() override;
 
     // Short enough that an amplifier answering again is shown within a second.
@@ -72,6 +80,7 @@ private:
     void ReadBack(qint16 slot);
 
     const SharedWindowState& m_shared;
+    AutoUpdates::LiveViews& m_views;
     QTimer m_timer;
     std::array<std::unique_ptr<ModelProbe>, DeviceTables::kSlotCount> m_probes;
     std::array<bool, DeviceTables::kSlotCount> m_answered{};

@@ -16,8 +16,9 @@
 
 namespace MeterPoll {
 
-namespace {
 using AutoUpdates::LiveViews;
+
+namespace {
 using BitBytes::GetBit;
 
 constexpr qint32 kBlue = 0xFF0000;
@@ -30,61 +31,58 @@ constexpr quint8 kIdleGain = 120;
 constexpr quint8 kIdleTemperature = 25;
 constexpr int kMaxComparedGroupBands = 12;  // the input PEQ's bands
 
-LiveViews g_defaultViews;
-LiveViews& V() { return AutoUpdates::Views ? *AutoUpdates::Views : g_defaultViews; }
-
 qint16 Level(quint8 b) { return qint16((b & 63) - 48); }
 
 // The AEQ tool's window lock follows its connection; the connection ends with the last client.
-void FollowAeqLock() {
-    if (V().AeqConnected() == -1 && V().AeqLockState() == 0) {
+void FollowAeqLock(LiveViews& v) {
+    if (v.AeqConnected() == -1 && v.AeqLockState() == 0) {
         SlotWindows::LockAllWindows(true);
-        V().SetAeqLockState(-1);
-    } else if (V().AeqConnected() != -1 && V().AeqLockState() == -1) {
+        v.SetAeqLockState(-1);
+    } else if (v.AeqConnected() != -1 && v.AeqLockState() == -1) {
         SlotWindows::LockAllWindows(false);
-        V().SetAeqLockState(0);
+        v.SetAeqLockState(0);
     }
-    if (V().AeqConnected() != -1) return;
+    if (v.AeqConnected() != -1) return;
     for (qint16 n = 1; n < DeviceTables::kSlotCount; ++n)
-        if (V().ClientFlag(n) == 1) return;
-    V().SetAeqConnected(0);
-    if (V().AeqLockState() == -1) {
+        if (v.ClientFlag(n) == 1) return;
+    v.SetAeqConnected(0);
+    if (v.AeqLockState() == -1) {
         SlotWindows::LockAllWindows(false);
-        V().SetAeqLockState(0);
+        v.SetAeqLockState(0);
     }
 }
 
-void ShowEditIndicators(qint16 i, const MeterRecord& meters) {
+void ShowEditIndicators(LiveViews& v, qint16 i, const MeterRecord& meters) {
     const auto& settings = DeviceTables::DeviceSettings[i];
     const bool sleep = GetBit(0, meters[38]) == 1, standby = GetBit(1, meters[38]) == 1;
     for (qint16 k : {0, 2}) {
-        V().SetAutoSleepShape(
+        v.SetAutoSleepShape(
             k, settings[DeviceTables::SettingsField::kPowerSave] == 1 ? kBlue : kDarkGrey);
-        V().SetAutoSleepShape(qint16(k + 1), sleep ? kSelected : kDarkGrey);
-        V().SetAutoStandbyShape(
+        v.SetAutoSleepShape(qint16(k + 1), sleep ? kSelected : kDarkGrey);
+        v.SetAutoStandbyShape(
             k, settings[DeviceTables::SettingsField::kPowerSave + 2] == 1 ? kBlue : kDarkGrey);
-        V().SetAutoStandbyShape(qint16(k + 1), standby ? kSelected : kDarkGrey);
+        v.SetAutoStandbyShape(qint16(k + 1), standby ? kSelected : kDarkGrey);
     }
     for (qint16 o = 0; o < 4; ++o)
-        V().SetProtectShape(o, GetBit(o, meters[37]) == 1 ? kRed : kDarkGrey);
-    const qint16 page = V().ShownChannel(i);
+        v.SetProtectShape(o, GetBit(o, meters[37]) == 1 ? kRed : kDarkGrey);
+    const qint16 page = v.ShownChannel(i);
     if (page >= 0 && page <= 3)
-        PrintMeterInput(i, page, meters);
+        PrintMeterInput(v, i, page, meters);
     else if (page >= 4 && page <= 7)
-        PrintMeterOutput(i, page, meters);
+        PrintMeterOutput(v, i, page, meters);
     else if (page == 8)
-        PrintMeterLevels(i, meters);
+        PrintMeterLevels(v, i, meters);
     if (DeviceTables::DeviceTable[i].Connected == -1)
-        V().SetStatusLabel(V().Texts().Table.Text("StrONLINE"), kGreen);
+        v.SetStatusLabel(v.Texts().Table.Text("StrONLINE"), kGreen);
     else
-        V().SetStatusLabel(V().Texts().Table.Text("StrOFFLINE"), kLightGrey);
+        v.SetStatusLabel(v.Texts().Table.Text("StrOFFLINE"), kLightGrey);
 }
 
 void PollDevice(PlotCurves::CurveStore& curves, const BlockCommands::ServiceHooks& blockServices,
-                qint16 i) {
+                LiveViews& v, qint16 i) {
     DeviceEntry& entry = DeviceTables::DeviceTable[i];
     const qint32 wanted = entry.EditOpen != 0 ? kSelected : kLightGrey;
-    if (V().TileNameColor(i) != wanted) V().SetTileNameColor(i, wanted);
+    if (v.TileNameColor(i) != wanted) v.SetTileNameColor(i, wanted);
     DeviceLink::DeviceReply reply{-1, {}};
     bool dropped = false;
     if (entry.Connected == -1) {
@@ -99,16 +97,16 @@ void PollDevice(PlotCurves::CurveStore& curves, const BlockCommands::ServiceHook
         std::copy_n(reply.Bytes.begin() + kRecordStart, meters.size(), meters.begin());
     DeviceSlots::RefreshConnectState(i);
     if (const auto changes = ReportedChanges(meters); changes.Any())
-        AutoUpdates::CheckDeviceChanges(curves, blockServices, i, changes);
+        AutoUpdates::CheckDeviceChanges(curves, blockServices, v, i, changes);
     if (entry.EditOpen != 0) {
         for (qint16 ch = 0; ch < 4; ++ch) {
             BlockCommands::RefreshGroupPeqMask(blockServices, i, ch);
             SlotWindows::SyncChannelToggle(i, ch);
         }
     }
-    for (qint16 ch = 0; ch < 4; ++ch) PrintMeterInputGroup(i, ch, meters);
-    CheckSyncPEQGroup(i);
-    if (entry.EditOpen != 0) ShowEditIndicators(i, meters);
+    for (qint16 ch = 0; ch < 4; ++ch) PrintMeterInputGroup(v, i, ch, meters);
+    CheckSyncPEQGroup(v, i);
+    if (entry.EditOpen != 0) ShowEditIndicators(v, i, meters);
     // The link layer tells the user itself only while the edit window is open. The device is
     // off-line now, so later ticks do not ask it again and this is said once; it is said after
     // the tick, which goes on with the other devices.
@@ -117,11 +115,12 @@ void PollDevice(PlotCurves::CurveStore& curves, const BlockCommands::ServiceHook
 }  // namespace
 
 void TimerVuMeter_Timer(PlotCurves::CurveStore& curves,
-                        const BlockCommands::ServiceHooks& blockServices, QTimer* timer) {
-    if (V().ConnectDialogOpen() != -1) {
-        FollowAeqLock();
+                        const BlockCommands::ServiceHooks& blockServices, LiveViews& v,
+                        QTimer* timer) {
+    if (v.ConnectDialogOpen() != -1) {
+        FollowAeqLock(v);
         for (qint16 i = 1; i < DeviceTables::kSlotCount; ++i)
-            if (DeviceTables::DeviceTable[i].Listed == -1) PollDevice(curves, blockServices, i);
+            if (DeviceTables::DeviceTable[i].Listed == -1) PollDevice(curves, blockServices, v, i);
     }
     if (timer) timer->start(kMeterIntervalMs);
 }
@@ -137,7 +136,7 @@ AutoUpdates::DeviceChanges ReportedChanges(const MeterRecord& meters) {
     return {GetBit(1, meters[48]) == 1, GetBit(2, meters[48]) == 1, meters[49]};
 }
 
-void PrintMeterInput(qint16 idx, qint16 ch, const MeterRecord& meters) {
+void PrintMeterInput(LiveViews& v, qint16 idx, qint16 ch, const MeterRecord& meters) {
     if (ch < 0 || ch > 3) return;
     qint16 clip = 0, limit = 0;
     for (int k = 0; k < 3; ++k) {
@@ -145,10 +144,10 @@ void PrintMeterInput(qint16 idx, qint16 ch, const MeterRecord& meters) {
         limit |= GetBit(7, meters[4 * k + ch]);
     }
     for (qint16 k = 0; k < 3; ++k)
-        V().MeterChannel(idx, ch, k, Level(meters[4 * k + ch]), clip, limit);
+        v.MeterChannel(idx, ch, k, Level(meters[4 * k + ch]), clip, limit);
 }
 
-void PrintMeterOutput(qint16 idx, qint16 ch, const MeterRecord& meters) {
+void PrintMeterOutput(LiveViews& v, qint16 idx, qint16 ch, const MeterRecord& meters) {
     if (ch < 4 || ch > 7) return;
     const int o = ch - 4;
     qint16 clip = 0;
@@ -158,17 +157,17 @@ void PrintMeterOutput(qint16 idx, qint16 ch, const MeterRecord& meters) {
     const qint16 hard = GetBit(o, meters[32]) ? 4 : 0;
     const qint16 limit = (comp || lim || hard) ? 1 : 0;
     for (qint16 k = 0; k < 3; ++k)
-        V().MeterChannel(idx, ch, k, Level(meters[12 + 4 * k + o]), clip, limit);
-    V().CompressorMeter(((meters[24 + o] & 127) - 120) / 2.0, comp);
-    V().PeakLimiterMeter(((meters[28 + o] & 127) - 120) / 2.0, lim);
+        v.MeterChannel(idx, ch, k, Level(meters[12 + 4 * k + o]), clip, limit);
+    v.CompressorMeter(((meters[24 + o] & 127) - 120) / 2.0, comp);
+    v.PeakLimiterMeter(((meters[28 + o] & 127) - 120) / 2.0, lim);
 }
 
-void PrintMeterLevels(qint16 idx, const MeterRecord& meters) {
+void PrintMeterLevels(LiveViews& v, qint16 idx, const MeterRecord& meters) {
     for (qint16 ch = 0; ch < 8; ++ch) {
         const quint8 b = ch < 4 ? meters[ch] : meters[20 + ch - 4];
-        V().MeterLevel(idx, ch, Level(b), qint16(b & 64), qint16(b & 128));
+        v.MeterLevel(idx, ch, Level(b), qint16(b & 64), qint16(b & 128));
     }
-    for (qint16 k = 0; k < 4; ++k) V().SetTemperature(k, QString::number(meters[33 + k] & 127));
+    for (qint16 k = 0; k < 4; ++k) v.SetTemperature(k, QString::number(meters[33 + k] & 127));
 }
 
 qint32 GroupBarWidth(int L) {
@@ -181,29 +180,29 @@ qint32 GroupBarWidth(int L) {
     return 465;
 }
 
-void PrintMeterInputGroup(qint16 nD, qint16 nC, const MeterRecord& meters) {
+void PrintMeterInputGroup(LiveViews& v, qint16 nD, qint16 nC, const MeterRecord& meters) {
     if (nC < 0 || nC > 3) return;
     const qint16 m = qint16(nD * 4 + nC);
     const int level = (meters[nC] & 63) - 63;
     const bool clip =
         GetBit(6, meters[nC]) || GetBit(6, meters[nC + 4]) || GetBit(6, meters[nC + 8]);
     for (qint16 g = 0; g < 8; ++g)
-        if (V().GroupInUse(g) && V().GroupMember(g, m))
-            V().GroupMeter(g, m, clip ? 3 : 0, GroupBarWidth(level));
+        if (v.GroupInUse(g) && v.GroupMember(g, m))
+            v.GroupMeter(g, m, clip ? 3 : 0, GroupBarWidth(level));
 }
 
-void CheckSyncPEQGroup(qint16 nD) {
+void CheckSyncPEQGroup(LiveViews& v, qint16 nD) {
     for (qint16 g = 0; g < 8; ++g) {
-        if (!V().GroupInUse(g)) continue;
+        if (!v.GroupInUse(g)) continue;
         for (qint16 m = qint16(nD * 4); m < nD * 4 + 4; ++m) {
-            if (!V().GroupMember(g, m)) continue;
-            const qint16 n = std::min<qint16>(V().GroupPeqCount(g), kMaxComparedGroupBands);
+            if (!v.GroupMember(g, m)) continue;
+            const qint16 n = std::min<qint16>(v.GroupPeqCount(g), kMaxComparedGroupBands);
             bool same = true;
             for (qint16 k = 0; k < n && same; ++k)
-                same = V().SameGroupPeqBand(g, nD, qint16(m & 3), k);
-            V().SetChannelPeqOutOfStep(m, same ? 0 : -1);
+                same = v.SameGroupPeqBand(g, nD, qint16(m & 3), k);
+            v.SetChannelPeqOutOfStep(m, same ? 0 : -1);
         }
-        V().RefreshSyncToGroup(g);
+        v.RefreshSyncToGroup(g);
     }
 }
 
@@ -230,20 +229,20 @@ qint16 OutputScaleCode(qint16 idx, qint16 ch, qint16 unit) {
     }
 }
 
-void SetOutScale(qint16 idx) {
+void SetOutScale(LiveViews& v, qint16 idx) {
     if (!DeviceTables::IsValidSlot(idx)) return;
     const DeviceEntry& e = DeviceTables::DeviceTable[idx];
     if (e.Listed == 0 || e.EditOpen == 0) return;
-    const qint16 unit = V().OutputUnit();
+    const qint16 unit = v.OutputUnit();
     for (qint16 ch = 4; ch < 8; ++ch) {
         const qint16 code = OutputScaleCode(idx, ch, unit);
-        if (code >= 0) V().MeterLevelScale(idx, ch, code);
+        if (code >= 0) v.MeterLevelScale(idx, ch, code);
     }
-    const qint16 page = V().ShownChannel(idx);
+    const qint16 page = v.ShownChannel(idx);
     if (page < 4 || page > 7) return;
     const qint16 code = OutputScaleCode(idx, page, unit);
-    if (code >= 0) V().MeterChannelScale(idx, page, code);
-    V().RefreshDynamicsUnits(idx, page);
+    if (code >= 0) v.MeterChannelScale(idx, page, code);
+    v.RefreshDynamicsUnits(idx, page);
 }
 
 }  // namespace MeterPoll

@@ -24,10 +24,12 @@ inline constexpr int kMeterIntervalMs = 100;
 // is listed but not connected, or whose exchange failed this tick, shows the idle record; a
 // failed exchange has marked it not connected, so it is not polled again until reconnected.
 // With a timer, restarts it afterwards so the next tick comes kMeterIntervalMs after this one's
-// work ends. The changes a device made on its own are followed into curves (the main window's),
-// with blockServices (the composition root's block routine hooks).
+// work ends. The changes a device made on its own are followed into curves (the main window's);
+// blockServices are the composition root's block routine hooks; views show the meters, the
+// indicators and what the changes touched.
 void TimerVuMeter_Timer(PlotCurves::CurveStore& curves,
-                        const BlockCommands::ServiceHooks& blockServices, QTimer* timer = nullptr);
+                        const BlockCommands::ServiceHooks& blockServices,
+                        AutoUpdates::LiveViews& views, QTimer* timer = nullptr);
 
 // The MeterStatus record of one device, as one poll gave it.
 using MeterRecord = std::array<quint8, DeviceLink::kMeterStatusSize>;
@@ -38,12 +40,15 @@ MeterRecord IdleMeterRecord();
 // The changes a record reports the device made on its own (bytes 48 and 49).
 AutoUpdates::DeviceChanges ReportedChanges(const MeterRecord& meters);
 
-// Meters of device idx from its record meters (through AutoUpdates::Views).
-void PrintMeterLevels(qint16 idx, const MeterRecord& meters);
-void PrintMeterInput(qint16 idx, qint16 ch, const MeterRecord& meters);   // ch 0..3
-void PrintMeterOutput(qint16 idx, qint16 ch, const MeterRecord& meters);  // ch 4..7
-void PrintMeterInputGroup(qint16 nD, qint16 nC, const MeterRecord& meters);
-void CheckSyncPEQGroup(qint16 nD);
+// Meters of device idx from its record meters, shown through views.
+void PrintMeterLevels(AutoUpdates::LiveViews& views, qint16 idx, const MeterRecord& meters);
+void PrintMeterInput(AutoUpdates::LiveViews& views, qint16 idx, qint16 ch,
+                     const MeterRecord& meters);  // ch 0..3
+void PrintMeterOutput(AutoUpdates::LiveViews& views, qint16 idx, qint16 ch,
+                      const MeterRecord& meters);  // ch 4..7
+void PrintMeterInputGroup(AutoUpdates::LiveViews& views, qint16 nD, qint16 nC,
+                          const MeterRecord& meters);
+void CheckSyncPEQGroup(AutoUpdates::LiveViews& views, qint16 nD);
 
 // Width in twips of a group level bar for L dB (-63..0); -1 = hidden (L <= -50).
 qint32 GroupBarWidth(int levelDb);
@@ -54,6 +59,6 @@ qint16 OutputScaleCode(qint16 idx, qint16 ch, qint16 unit);
 
 // Output scales of a listed device whose edit window is open, for the current output unit: the
 // four level meters and, on an output page, the channel meter and the dynamics unit texts.
-void SetOutScale(qint16 idx);
+void SetOutScale(AutoUpdates::LiveViews& views, qint16 idx);
 
 }  // namespace MeterPoll

@@ -264,12 +264,12 @@ void RackMainWindow::ShowUnitMenu() {
                 below.y(), kUnitPopupOwner, qint16(0), menu);
 }
 
-void RackMainWindow::UnitOutAmpItemSelected(qint16 index) {
+void RackMainWindow::UnitOutAmpItemSelected(qint16 index, AutoUpdates::LiveViews& views) {
     if (index < 0 || index > 3) return;
     m_shared.OutputUnit = qint16(index + 2);
     LabelOutUnit[1]->setText(QStringLiteral("Watt"));
     ShowOutputUnit();
-    for (qint16 d = 1; d < DeviceTables::kSlotCount; ++d) MeterPoll::SetOutScale(d);
+    for (qint16 d = 1; d < DeviceTables::kSlotCount; ++d) MeterPoll::SetOutScale(views, d);
 }
 
 void RackMainWindow::ApplyLanguage() {

@@ -28,6 +28,10 @@
 #include "rackpilot/mainwin/discoverylists.h"
 #include "rackpilot/mainwin/mainstate.h"
 
+namespace AutoUpdates {
+class LiveViews;
+}
+
 class RackMainWindow : public QMainWindow, public DeviceSlots::DeviceViews {
     Q_OBJECT
 public:
@@ -54,8 +58,8 @@ public:
     // kUnitPopupOwner), below the unit button.
     void ShowUnitMenu();
     // Unit choice index of the popup (0 Vrms, 1 watts, 3 dBu): the output meters' unit, this
-    // window's unit labels and every open edit window's output scales.
-    void UnitOutAmpItemSelected(qint16 index);
+    // window's unit labels and the output scales views show (the edit window's).
+    void UnitOutAmpItemSelected(qint16 index, AutoUpdates::LiveViews& views);
     static constexpr qint16 kUnitPopupOwner = 19;
     static constexpr qint16 kTextPopupOwner = 99;  // PopupGenericMenu's texts: no handler
 

@@ -12,14 +12,15 @@ ToolBridge::ToolBridge(Platform::BridgeServer& server, ToolSession& session,
                        const InstallPaths::Folders& folders, PlotCurves::CurveStore& curves,
                        const DeviceSlots::SlotState& slotState,
                        const BlockCommands::ServiceHooks& blockServices,
-                       const LanguageTable::Table& table, QObject* parent)
+                       AutoUpdates::LiveViews& views, const LanguageTable::Table& table,
+                       QObject* parent)
     : QObject(parent),
       m_server(server),
       m_session(session),
       m_folders(folders),
       m_table(table),
       m_slots(slotState),
-      m_requests(session, curves, slotState, blockServices) {
+      m_requests(session, curves, slotState, blockServices, views) {
     using S = Platform::BridgeServer;
     connect(&server, &S::ClientConnected, this, &ToolBridge::Server_ClientConnected);
     connect(&server, &S::ClientDisconnected, this, &ToolBridge::Server_ClientDisconnected);

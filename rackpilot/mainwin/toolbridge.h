@@ -39,12 +39,13 @@ public:
     // Server until destroyed. folders (the caller's) name the hand-over file; curves (the
     // caller's) keep the curves of what the tool uploads; slotState (the caller's) tells the
     // channel each slot has chosen and shows; blockServices (the caller's) are the block
-    // routines' hooks; table (the caller's) gives the texts of the tool button and the messages.
+    // routines' hooks; views (the caller's) show a slot read back after a lost reply; table (the
+    // caller's) gives the texts of the tool button and the messages.
     ToolBridge(Platform::BridgeServer& server, ToolSession& session,
                const InstallPaths::Folders& folders, PlotCurves::CurveStore& curves,
                const DeviceSlots::SlotState& slotState,
-               const BlockCommands::ServiceHooks& blockServices, const LanguageTable::Table& table,
-               QObject* parent = nullptr);
+               const BlockCommands::ServiceHooks& blockServices, AutoUpdates::LiveViews& views,
+               const LanguageTable::Table& table, QObject* parent = nullptr);
     ~ToolBridge() override;
 
     void Server_ClientConnected(qint32 slot);

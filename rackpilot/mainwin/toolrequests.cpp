@@ -94,11 +94,11 @@ std::optional<ToolRequests::Answer> ToolRequests::AnswerRequest(qint16 slot,
     std::optional<ExchangeOutcome::Quiet> quiet(std::in_place);
     // What rackpilot holds of the amplifier before the request changes it: an exchange that fails
     // on the way is settled against it, so rackpilot's copy stays the amplifier's.
-    AfterLostReply::ChangeScope change(slot);
+    AfterLostReply::ChangeScope change(m_views, slot);
     // An upload whose answer was lost: once read back, the amplifier may hold all of it.
     const auto heldAfterAll = [&](const std::function<bool()>& finish) {
         if (change.Settle() != DeviceSlots::Settled::ReadBack) return false;
-        AfterLostReply::ChangeScope finishing(slot);
+        AfterLostReply::ChangeScope finishing(m_views, slot);
         return finish();
     };
     const auto stored = [&] { return Bytes(Platform::BridgeAnswer(*request, DeviceState(slot))); };

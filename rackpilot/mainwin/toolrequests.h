@@ -16,6 +16,9 @@
 #include "rackpilot/link/slotstate.h"
 #include "rackpilot/link/toolsession.h"
 
+namespace AutoUpdates {
+class LiveViews;
+}
 namespace PlotCurves {
 class CurveStore;
 }
@@ -25,14 +28,16 @@ public:
     // session (not owned): the slot and channel the tool serves, which the guard checks;
     // curves (not owned): the main window's, where an upload's curves are kept; slotState (not
     // owned): the main window's, the pages the slots show; blockServices (not owned): the block
-    // routines' hooks.
+    // routines' hooks; views (not owned): where a slot read back after a lost reply is shown
+    // again.
     ToolRequests(const ToolSession& session, PlotCurves::CurveStore& curves,
                  const DeviceSlots::SlotState& slotState,
-                 const BlockCommands::ServiceHooks& blockServices)
+                 const BlockCommands::ServiceHooks& blockServices, AutoUpdates::LiveViews& views)
         : m_session(session),
           m_curves(curves),
           m_slots(slotState),
-          m_blockServices(blockServices) {}
+          m_blockServices(blockServices),
+          m_views(views) {}
 
     struct Answer {
         QByteArray Frame;        // empty: refused
@@ -49,4 +54,5 @@ private:
     PlotCurves::CurveStore& m_curves;
     const DeviceSlots::SlotState& m_slots;
     const BlockCommands::ServiceHooks& m_blockServices;
+    AutoUpdates::LiveViews& m_views;
 };

@@ -204,6 +204,7 @@ struct LoadUnderWay {
     QString BeforeCaption;
     QString UniqueId;  // of the device it was meant for
     PlotCurves::CurveStore* Curves = nullptr;  // the curves the load keeps up to date
+    AutoUpdates::LiveViews* Views = nullptr;   // the windows the load shows on
 };
 
 // Per slot, a load left unfinished because its device stopped answering; offered again once the
@@ -234,7 +235,7 @@ bool RunLoad(qint16 d, const std::shared_ptr<const LoadUnderWay>& load, const Wh
                 views);
             return target == &load->File;
         }
-        const DeviceSlots::Settled settled = AfterLostReply::SettleChange(d, load->Before);
+        const DeviceSlots::Settled settled = AfterLostReply::SettleChange(views, d, load->Before);
         const QString device = DeviceSlots::DeviceLine(d, S.Of);
         if (settled == DeviceSlots::Settled::Unreachable) {
             g_unfinished[d] = load;
@@ -278,14 +279,15 @@ bool WriteLoadIntoDevice(PlotCurves::CurveStore& curves, qint16 d, const WholePr
     load->BeforeCaption = DeviceTables::DeviceTable[d].ProgramCaption;
     load->UniqueId = DeviceTables::DeviceTable[d].UniqueId;
     load->Curves = &curves;
+    load->Views = &views;
     return RunLoad(d, load, &load->File, views);
 }
 
 // No exchange, dialog or menu under way: a question now interrupts nothing.
-bool Idle() {
-    const qint16 dialogOpen = AutoUpdates::Views ? AutoUpdates::Views->ConnectDialogOpen() : 0;
-    return DeviceLink::Busy == 0 && DeviceLink::CommDisabled == 0 && dialogOpen == 0 &&
-           !QApplication::activeModalWidget() && !QApplication::activePopupWidget();
+bool Idle(AutoUpdates::LiveViews& views) {
+    return DeviceLink::Busy == 0 && DeviceLink::CommDisabled == 0 &&
+           views.ConnectDialogOpen() == 0 && !QApplication::activeModalWidget() &&
+           !QApplication::activePopupWidget();
 }
 
 // An unfinished load whose device answers again (read back by the program or connected by the
@@ -294,8 +296,7 @@ bool Idle() {
 // with a Yes or No.
 void OfferUnfinishedLoad(qint16 d) {
     const std::shared_ptr<const LoadUnderWay> load = std::move(g_unfinished[d]);
-    AutoUpdates::LiveViews fallback;
-    AutoUpdates::LiveViews& views = AutoUpdates::Views ? *AutoUpdates::Views : fallback;
+    AutoUpdates::LiveViews& views = *load->Views;
     const LanguageTable::TextOf S{views.Texts().Table};
     if (!DeviceSlots::BlocksDiffering(load->Before, DeviceSlots::TakeHeldState(d)).Any()) {
         if (Platform::MsgBox(
@@ -324,7 +325,7 @@ void OfferDue() {
             g_unfinished[d].reset();  // the device is gone from its slot
             continue;
         }
-        if (e.Connected == -1 && Idle())
+        if (e.Connected == -1 && Idle(*g_unfinished[d]->Views))
             OfferUnfinishedLoad(d);
         else
             left = true;

@@ -236,7 +236,7 @@ void RestoreDialog::RunOk() {
     };
     // A write the amplifier left unanswered: what it holds is read back and shown before the
     // failure is told (or once it answers again).
-    AfterLostReply::ChangeScope change(d);
+    AfterLostReply::ChangeScope change(m_views, d);
     const auto failed = [&] {
         if (change.Settle() == DeviceSlots::Settled::ReadBack) Refresh(true);
         Platform::MsgBox(DeviceSlots::DeviceLine(d, S.Of) + S("StrRestoreFailed"),

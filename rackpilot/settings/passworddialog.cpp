@@ -19,11 +19,12 @@ namespace {
 namespace SF = DeviceTables::SettingsField;
 }  // namespace
 
-PasswordDialog::PasswordDialog(qint16 device, qint16 mode, const LanguageTable::Table& table,
-                               QWidget* parent)
+PasswordDialog::PasswordDialog(qint16 device, qint16 mode, AutoUpdates::LiveViews& views,
+                               const LanguageTable::Table& table, QWidget* parent)
     : QDialog(parent),
       Device(DeviceTables::IsValidSlot(device) ? device : 0),
       Mode(mode),
+      m_writes(views),
       m_text{table} {
     setAutoFillBackground(true);
     QPalette p = palette();
@@ -132,7 +133,7 @@ void PasswordDialog::CheckPassword() {
     // A byte other than 0 and 1 counts as locked and is unlocked.
     const int offset = Mode == PwdModeGuiLock ? SF::kUiLock : SF::kFrontPanelLock;
     const quint8 next = DeviceTables::DeviceSettings[Device][offset] != 0 ? 0 : 1;
-    SettingsWrites::WriteLockByte(Device, offset, next);
+    m_writes.WriteLockByte(Device, offset, next);
     accept();
 }
 

@@ -11,6 +11,7 @@
 #include "common/widgets/repeattimer.h"
 #include "rackpilot/link/languagetable.h"
 #include "rackpilot/settings/settingsrules.h"
+#include "rackpilot/settings/settingswrites.h"
 
 class ClickLabel;
 class QLabel;
@@ -23,9 +24,10 @@ public:
     static constexpr qint16 PwdModeAdmin = 1;
     static constexpr qint16 PwdModePanelLock = 10;
 
-    // The dialog for device slot device in mode, in table's language; the caller runs exec().
-    PasswordDialog(qint16 device, qint16 mode, const LanguageTable::Table& table,
-                   QWidget* parent = nullptr);
+    // The dialog for device slot device in mode, in table's language; a lock byte's write shows
+    // its slot again through views (the caller's) after a lost reply. The caller runs exec().
+    PasswordDialog(qint16 device, qint16 mode, AutoUpdates::LiveViews& views,
+                   const LanguageTable::Table& table, QWidget* parent = nullptr);
 
     void AnswerButton_Click(qint16 index);  // 0 OK, 1 Cancel
     // Moves the dialog to the left edge of button, its top right under the toolbar that holds
@@ -55,5 +57,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    SettingsWrites::Writer m_writes;
     const LanguageTable::TextOf m_text;
 };

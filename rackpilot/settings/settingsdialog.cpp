@@ -39,8 +39,9 @@ std::vector<int> ApplyIndexes(qint16 page) {
 
 SettingsDialog::SettingsDialog(qint16 device, bool powerSavePage, Grouping::GroupState& groups,
                                const MainWindowState::DialogHooks& dialogs,
-                               const LanguageTexts& texts, QWidget* parent)
-    : QDialog(parent), m_groups(groups), m_dialogs(dialogs), m_texts(texts) {
+                               AutoUpdates::LiveViews& views, const LanguageTexts& texts,
+                               QWidget* parent)
+    : QDialog(parent), m_groups(groups), m_dialogs(dialogs), m_writes(views), m_texts(texts) {
     Device = DeviceTables::IsValidSlot(device) ? device : 0;
     connect(&ChangeTimer, &RepeatTimer::Tick, this, &SettingsDialog::ChangeTimer_Timer);
     connect(&TimerLanDHCP, &RepeatTimer::Tick, this, &SettingsDialog::TimerLanDHCP_Timer);
@@ -250,7 +251,7 @@ void SettingsDialog::LabelApply_Click(qint16 index) {
             break;
         }
         case 2:
-            CmdResult = SettingsWrites::WriteRecallMode(Device, RecallOptions) ? 0 : -1;
+            CmdResult = m_writes.WriteRecallMode(Device, RecallOptions) ? 0 : -1;
             break;
         case 3:
             ApplyPassword(false);
@@ -259,16 +260,16 @@ void SettingsDialog::LabelApply_Click(qint16 index) {
             ApplyPassword(true);
             break;
         case 5:
-            CmdResult = SettingsWrites::SendAmpGain(Device, AmpGainByte) ? 0 : -1;
+            CmdResult = m_writes.SendAmpGain(Device, AmpGainByte) ? 0 : -1;
             break;
         case 8:
-            CmdResult = SettingsWrites::SendPowerSave(
-                            Device, {SleepEnable, SleepTime, StandbyEnable, StandbyTime})
-                            ? 0
-                            : -1;
+            CmdResult =
+                m_writes.SendPowerSave(Device, {SleepEnable, SleepTime, StandbyEnable, StandbyTime})
+                    ? 0
+                    : -1;
             break;
         case 20:
-            CmdResult = SettingsWrites::WriteLockedFunctions(Device, LockBits) ? 0 : -1;
+            CmdResult = m_writes.WriteLockedFunctions(Device, LockBits) ? 0 : -1;
             break;
         default:
             break;

@@ -12,6 +12,7 @@
 #include "common/widgets/repeattimer.h"
 #include "rackpilot/link/grouprecord.h"
 #include "rackpilot/settings/settingsrules.h"
+#include "rackpilot/settings/settingswrites.h"
 
 class ClickLabel;
 class QLabel;
@@ -31,11 +32,11 @@ public:
     // The dialog for device slot device (1..32), opening on the power-save page when asked,
     // else on the labels page. Loads at once (reads the device's IP settings); the caller runs
     // exec(). groups (the main window's) tell which inputs are group members; dialogs (the main
-    // window's hooks) give the edit window its title after a new name; texts: the language shown
-    // (the main window's).
+    // window's hooks) give the edit window its title after a new name; views (the caller's) show
+    // what the writes change; texts: the language shown (the main window's).
     SettingsDialog(qint16 device, bool powerSavePage, Grouping::GroupState& groups,
-                   const MainWindowState::DialogHooks& dialogs, const LanguageTexts& texts,
-                   QWidget* parent = nullptr);
+                   const MainWindowState::DialogHooks& dialogs, AutoUpdates::LiveViews& views,
+                   const LanguageTexts& texts, QWidget* parent = nullptr);
 
     // Frame.
     void RefreshFormSettings(qint16 device);  // refills every page; page and menu kept
@@ -137,6 +138,7 @@ protected:
 private:
     Grouping::GroupState& m_groups;
     const MainWindowState::DialogHooks& m_dialogs;
+    SettingsWrites::Writer m_writes;
     const LanguageTexts& m_texts;
 
     void Form_Load(bool powerSavePage);

@@ -127,7 +127,7 @@ void SettingsDialog::SendLanSettings() {
         v.Mask[k] = SettingsRules::LanBoxByte(TextLANNet[k]->text()).value_or(0);
         v.Gateway[k] = SettingsRules::LanBoxByte(TextLANGateway[k]->text()).value_or(0);
     }
-    if (!SettingsWrites::SendLanSettings(Device, v)) {
+    if (!m_writes.SendLanSettings(Device, v)) {
         CmdResult = -1;
         return;  // the working copy keeps its values, so the page stays marked
     }
@@ -153,7 +153,7 @@ void SettingsDialog::WriteLabels() {
     const QString name = TextNameDev->text().trimmed();
     std::array<QString, 8> names;
     for (int k = 0; k < 8; ++k) names[k] = TextInpName[k]->text().trimmed();
-    const int parts = SettingsWrites::WriteLabels(Device, m_dialogs, name, names);
+    const int parts = m_writes.WriteLabels(Device, m_dialogs, name, names);
     CmdResult = parts == 3 ? 0 : -1;
     if (parts >= 1) LoadedDeviceName = name;
     for (int k = 0; k < 8; ++k)

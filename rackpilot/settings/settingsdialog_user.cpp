@@ -94,9 +94,7 @@ void SettingsDialog::ApplyPassword(bool admin) {
         return;
     }
     CmdResult =
-        SettingsWrites::WritePassword(Device, offset, SettingsRules::PasswordBytes(check.Padded))
-            ? 0
-            : -1;
+        m_writes.WritePassword(Device, offset, SettingsRules::PasswordBytes(check.Padded)) ? 0 : -1;
     // The typed passwords never stay in the boxes, whatever the device answered.
     if (admin)
         InitAdminPwd();
@@ -127,6 +125,6 @@ void SettingsDialog::LabelReset_Click(qint16 ch) {
                          S("StrGROUPRESET")) != Platform::MsgResult::Yes)
         return;
     LabelReset[ch]->setCursor(UiLayout::PointerCursor(11));
-    CmdResult = SettingsWrites::ResetChannelGroup(Device, ch, m_groups) ? 0 : -1;
+    CmdResult = m_writes.ResetChannelGroup(Device, ch, m_groups) ? 0 : -1;
     LabelReset[ch]->setCursor(UiLayout::PointerCursor(99));
 }

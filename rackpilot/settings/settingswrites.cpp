@@ -38,22 +38,6 @@ bool WillSend(qint16 slot) {
            DeviceTables::DeviceTable[slot].Connected != 0;
 }
 
-// Runs send (which returns the exchange's result) with the link layer's message held back. An
-// exchange a connected amplifier left unanswered is settled: found again, what the command touched
-// is read back, and the step counts as acknowledged when held() then finds its values in the
-// copies (the reply was lost, not the command).
-Sent Run(qint16 slot, const std::function<qint16()>& send, const std::function<bool()>& held) {
-    const bool willSend = WillSend(slot);
-    AfterLostReply::ChangeScope change(slot);
-    const qint16 r = [&] {
-        const ExchangeOutcome::Quiet quiet;
-        return send();
-    }();
-    if (r == 0) return willSend ? Sent::Acknowledged : Sent::Dropped;
-    const bool readBack = change.Settle() == DeviceSlots::Settled::ReadBack;
-    return readBack && held() ? Sent::Acknowledged : Sent::Failed;
-}
-
 // The settings copy holds bytes at offset.
 bool SettingsHold(qint16 slot, int offset, std::span<const quint8> bytes) {
     const auto& s = DeviceTables::DeviceSettings[slot];
@@ -86,8 +70,6 @@ bool Confirmed(qint16 slot, Sent s) {
     return false;
 }
 
-AutoUpdates::LiveViews* Live() { return AutoUpdates::Views; }
-
 // The device form of a name: Windows-1252 bytes, space padded. The names of the channels a
 // two-channel model hides are written back as they were read, any Windows-1252 letter included.
 QByteArray Padded(const QString& text, int length) {
@@ -96,8 +78,25 @@ QByteArray Padded(const QString& text, int length) {
 }
 }  // namespace
 
-Sent Exchange(qint16 slot, quint8 cmd, const std::array<quint8, 8>& p,
-              const std::function<bool()>& held) {
+// Runs send (which returns the exchange's result) with the link layer's message held back. An
+// exchange a connected amplifier left unanswered is settled: found again, what the command touched
+// is read back, and the step counts as acknowledged when held() then finds its values in the
+// copies (the reply was lost, not the command).
+Sent Writer::Run(qint16 slot, const std::function<qint16()>& send,
+                 const std::function<bool()>& held) {
+    const bool willSend = WillSend(slot);
+    AfterLostReply::ChangeScope change(m_views, slot);
+    const qint16 r = [&] {
+        const ExchangeOutcome::Quiet quiet;
+        return send();
+    }();
+    if (r == 0) return willSend ? Sent::Acknowledged : Sent::Dropped;
+    const bool readBack = change.Settle() == DeviceSlots::Settled::ReadBack;
+    return readBack && held() ? Sent::Acknowledged : Sent::Failed;
+}
+
+Sent Writer::Exchange(qint16 slot, quint8 cmd, const std::array<quint8, 8>& p,
+                      const std::function<bool()>& held) {
     return Run(
         slot,
         [&] {
@@ -107,14 +106,14 @@ Sent Exchange(qint16 slot, quint8 cmd, const std::array<quint8, 8>& p,
         held);
 }
 
-Sent WriteBlock(qint16 slot, quint32 address, std::span<const quint8> bytes,
-                const std::function<bool()>& held) {
+Sent Writer::WriteBlock(qint16 slot, quint32 address, std::span<const quint8> bytes,
+                        const std::function<bool()>& held) {
     if (bytes.empty() || bytes.size() >= DeviceLink::kMaxWritePayload) return Sent::Failed;
     return Run(
         slot, [&] { return DeviceLink::SendWriteBlock(slot, address, bytes); }, held);
 }
 
-Sent WriteSettings(qint16 slot, int offset, std::span<const quint8> bytes) {
+Sent Writer::WriteSettings(qint16 slot, int offset, std::span<const quint8> bytes) {
     return WriteBlock(slot, quint32(offset), bytes,
                       [=] { return SettingsHold(slot, offset, bytes); });
 }
@@ -132,7 +131,7 @@ std::optional<std::array<quint8, 12>> ReadIpSettings(qint16 slot) {
     return out;
 }
 
-bool SendLanSettings(qint16 slot, const LanValues& v) {
+bool Writer::SendLanSettings(qint16 slot, const LanValues& v) {
     if (!DeviceTables::IsValidSlot(slot)) return false;
     const auto& m = v.Mask;
     const auto& g = v.Gateway;
@@ -160,8 +159,8 @@ bool SendLanSettings(qint16 slot, const LanValues& v) {
     return true;
 }
 
-int WriteLabels(qint16 slot, const MainWindowState::DialogHooks& dialogs, const QString& deviceName,
-                const std::array<QString, 8>& names) {
+int Writer::WriteLabels(qint16 slot, const MainWindowState::DialogHooks& dialogs,
+                        const QString& deviceName, const std::array<QString, 8>& names) {
     if (!DeviceTables::IsValidSlot(slot)) return 0;
     const QByteArray dev = Padded(deviceName, SF::kDeviceNameLength);
     if (!Done(slot, WriteSettings(slot, SF::kDeviceName,
@@ -192,22 +191,22 @@ int WriteLabels(qint16 slot, const MainWindowState::DialogHooks& dialogs, const 
             DeviceSlots::SetChannelName(slot, names[std::size_t(4 * side + k)],
                                         qint16(4 * side + k));
     }
-    if (Live()) Live()->ShowChannelNames(slot);
+    m_views.ShowChannelNames(slot);
     return 3;
 }
 
-bool SendAmpGain(qint16 slot, quint8 byte) {
+bool Writer::SendAmpGain(qint16 slot, quint8 byte) {
     if (!DeviceTables::IsValidSlot(slot)) return false;
     if (!Done(slot, Exchange(slot, DeviceLink::CmdSetAmpGain, {byte, 0, 0, 0, 0, 0, 0, 0}, [&] {
                   return DeviceTables::ProgramImages[slot][PF::kAmpGain] == byte;
               })))
         return false;
     DeviceTables::ProgramImages[slot][PF::kAmpGain] = byte;
-    if (Live()) Live()->RefreshMeterScales(slot);
+    m_views.RefreshMeterScales(slot);
     return true;
 }
 
-bool SendPowerSave(qint16 slot, const std::array<quint8, 4>& values) {
+bool Writer::SendPowerSave(qint16 slot, const std::array<quint8, 4>& values) {
     if (!DeviceTables::IsValidSlot(slot)) return false;
     auto& s = DeviceTables::DeviceSettings[slot];
     const auto span = std::span(values);
@@ -226,7 +225,7 @@ bool SendPowerSave(qint16 slot, const std::array<quint8, 4>& values) {
     return true;
 }
 
-bool WriteRecallMode(qint16 slot, quint8 options) {
+bool Writer::WriteRecallMode(qint16 slot, quint8 options) {
     if (!DeviceTables::IsValidSlot(slot)) return false;
     const std::array<quint8, 1> b = {options};
     if (!Done(slot, WriteSettings(slot, SF::kRecallOptions, b))) return false;
@@ -234,7 +233,7 @@ bool WriteRecallMode(qint16 slot, quint8 options) {
     return true;
 }
 
-bool WriteLockedFunctions(qint16 slot, const std::array<quint8, 2>& bits) {
+bool Writer::WriteLockedFunctions(qint16 slot, const std::array<quint8, 2>& bits) {
     if (!DeviceTables::IsValidSlot(slot)) return false;
     if (!Confirmed(slot, WriteSettings(slot, SF::kLockedFunctions, bits))) return false;
     DeviceTables::DeviceSettings[slot][SF::kLockedFunctions] = bits[0];
@@ -242,7 +241,7 @@ bool WriteLockedFunctions(qint16 slot, const std::array<quint8, 2>& bits) {
     return true;
 }
 
-bool WriteLockByte(qint16 slot, int offset, quint8 value) {
+bool Writer::WriteLockByte(qint16 slot, int offset, quint8 value) {
     if (!DeviceTables::IsValidSlot(slot) ||
         (offset != SF::kUiLock && offset != SF::kFrontPanelLock))
         return false;
@@ -252,7 +251,7 @@ bool WriteLockByte(qint16 slot, int offset, quint8 value) {
     return true;
 }
 
-bool WritePassword(qint16 slot, int offset, const std::array<quint8, 6>& bytes) {
+bool Writer::WritePassword(qint16 slot, int offset, const std::array<quint8, 6>& bytes) {
     if (!DeviceTables::IsValidSlot(slot) ||
         (offset != SF::kUserPassword && offset != SF::kAdminPassword))
         return false;
@@ -261,7 +260,7 @@ bool WritePassword(qint16 slot, int offset, const std::array<quint8, 6>& bytes) 
     return true;
 }
 
-bool ResetChannelGroup(qint16 slot, qint16 ch, Grouping::GroupState& groups) {
+bool Writer::ResetChannelGroup(qint16 slot, qint16 ch, Grouping::GroupState& groups) {
     if (!DeviceTables::IsValidSlot(slot) || ch < 0 || ch > 3) return false;
     auto& s = DeviceTables::DeviceSettings[slot];
     if (!Done(slot, Exchange(slot, DeviceLink::CmdGain, {4, quint8(ch), 0, 120, 0, 0, 0, 0},

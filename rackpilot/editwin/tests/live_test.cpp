@@ -48,7 +48,7 @@ TEST_F(EditLiveTest, MetersFollowTheMeterBytesOfTheShownPage) {
     slotState.EditChannel[kDev] = 8;
     Open(kDev);
     MeterStatus({54, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 48 + 12});
-    MeterPoll::TimerVuMeter_Timer(curves, blockServices);
+    MeterPoll::TimerVuMeter_Timer(curves, blockServices, *live);
     const auto& in = W().LevelMeters[0]->Face().Segments;  // +6 dB: positions 2..12 lit
     EXPECT_EQ(in[1], MeterScale::kOff);
     EXPECT_EQ(in[2], MeterScale::kGreen);
@@ -56,7 +56,7 @@ TEST_F(EditLiveTest, MetersFollowTheMeterBytesOfTheShownPage) {
 
     W().Pages().ChangePages(kDev, 1);  // input B: three meter points of byte 4k + 1
     MeterStatus({0, 48, 0, 0, 0, 48 - 36, 0, 0, 0, 64 + 48, 0, 0});
-    MeterPoll::TimerVuMeter_Timer(curves, blockServices);
+    MeterPoll::TimerVuMeter_Timer(curves, blockServices, *live);
     const auto& points = W().MeterPanel->Face().Segments;
     EXPECT_EQ(points[4], MeterScale::kGreen);  // point 0 at 0 dB
     EXPECT_EQ(points[3], MeterScale::kOff);
@@ -97,7 +97,7 @@ TEST_F(EditLiveTest, AChangeOnTheAmplifierShowsWithinTwoTicks) {
     flagged[48] = 0x06;  // settings and program changed
     MeterStatus(flagged);
     for (int tick = 0; tick < 2 && W().GainFaders[2]->ValueBox(0)->text() != "5"; ++tick) {
-        MeterPoll::TimerVuMeter_Timer(curves, blockServices);
+        MeterPoll::TimerVuMeter_Timer(curves, blockServices, *live);
         MeterStatus({});
     }
     EXPECT_EQ(W().GainFaders[2]->ValueBox(0)->text(), "5");

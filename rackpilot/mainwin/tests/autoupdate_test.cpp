@@ -46,7 +46,7 @@ TEST_F(AutoUpdateTest, ClosedWindowReadsBackAndTakesOverWhole) {
     sim.SetMemory(DeviceSlots::LiveFirTapsAddress(0), taps);
     RaiseStatus(2, 5);
 
-    MeterPoll::TimerVuMeter_Timer(curves, blockServices);
+    MeterPoll::TimerVuMeter_Timer(curves, blockServices, views);
 
     const auto reads = FramesOf(DeviceLink::CmdReadBlock);
     std::vector<std::pair<qint32, qint32>> got;
@@ -71,7 +71,7 @@ TEST_F(AutoUpdateTest, ClosedWindowReadsBackAndTakesOverWhole) {
     // Nothing of this tick's changes is carried to the next one.
     RaiseStatus(0, 0);
     sim.ClearLog();
-    MeterPoll::TimerVuMeter_Timer(curves, blockServices);
+    MeterPoll::TimerVuMeter_Timer(curves, blockServices, views);
     EXPECT_TRUE(FramesOf(DeviceLink::CmdReadBlock).empty());
 }
 

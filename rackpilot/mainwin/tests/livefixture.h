@@ -131,12 +131,10 @@ protected:
         DeviceTables::DeviceTable[kDev] = ConnectedEntry(2, 0);
         DeviceTables::DeviceTable[kDev].BusId = 1;
         views.Slots.EditChannel.fill(9);
-        AutoUpdates::Views = &views;
         views.Language = language.Texts;
         sim.ClearLog();
     }
     void TearDown() override {
-        AutoUpdates::Views = nullptr;
         DeviceLink::ResetState();
         ResetSharedState();
         SlotTableTest::TearDown();
@@ -158,7 +156,7 @@ protected:
         auto meters = MeterPoll::IdleMeterRecord();
         meters[48] = flags;
         meters[49] = bits;
-        AutoUpdates::CheckDeviceChanges(curves, blockServices, kDev,
+        AutoUpdates::CheckDeviceChanges(curves, blockServices, views, kDev,
                                         MeterPoll::ReportedChanges(meters));
     }
     std::vector<std::vector<quint8>> FramesOf(quint8 cmd) const {

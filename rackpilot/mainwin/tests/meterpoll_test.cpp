@@ -13,7 +13,7 @@ TEST_F(MeterPollTest, TenTicksPollOnlyConnectedDevices) {
     listed.EditOpen = -1;
     DeviceTables::DeviceTable[2] = listed;
     views.Slots.EditChannel[2] = 8;
-    for (int t = 0; t < 10; ++t) MeterPoll::TimerVuMeter_Timer(curves, blockServices);
+    for (int t = 0; t < 10; ++t) MeterPoll::TimerVuMeter_Timer(curves, blockServices, views);
     const auto frames = sim.Frames();
     ASSERT_EQ(frames.size(), 10u);
     for (const auto& f : frames) EXPECT_EQ(ToHex(f), "F0 46 01 1B 00 00 00 00 00 00 00 00 F7");
@@ -24,7 +24,7 @@ TEST_F(MeterPollTest, TenTicksPollOnlyConnectedDevices) {
 
 TEST_F(MeterPollTest, ConnectDialogSkipsTheTick) {
     views.DialogOpen = -1;
-    MeterPoll::TimerVuMeter_Timer(curves, blockServices);
+    MeterPoll::TimerVuMeter_Timer(curves, blockServices, views);
     EXPECT_TRUE(sim.Frames().empty());
 }
 
@@ -38,12 +38,12 @@ TEST_F(MeterPollTest, LevelsAndFlagsDecode) {
     sim.SetMeterStatus(status);
     DeviceTables::DeviceTable[kDev].EditOpen = -1;
     views.Slots.EditChannel[kDev] = 1;
-    MeterPoll::TimerVuMeter_Timer(curves, blockServices);
+    MeterPoll::TimerVuMeter_Timer(curves, blockServices, views);
     EXPECT_EQ(views.Meters.mid(0, 3), (QStringList{"chn 1 1 0 12 1 0", "chn 1 1 1 -48 1 0",
                                                    "chn 1 1 2 0 1 0"}));
     views.Meters.clear();
     views.Slots.EditChannel[kDev] = 5;
-    MeterPoll::TimerVuMeter_Timer(curves, blockServices);
+    MeterPoll::TimerVuMeter_Timer(curves, blockServices, views);
     EXPECT_EQ(views.Meters, (QStringList{"chn 1 5 0 12 0 1", "chn 1 5 1 -48 0 1",
                                          "chn 1 5 2 -48 0 1", "comp -10 4"}));
 }
@@ -55,12 +55,12 @@ TEST_F(MeterPollTest, FailedExchangeGoesIdleAndOffline) {
     DeviceTables::DeviceTable[kDev].EditOpen = -1;
     views.Slots.EditChannel[kDev] = 8;
     sim.SetFault(AmpSim::Fault::DropAtNthFrame, 1);
-    MeterPoll::TimerVuMeter_Timer(curves, blockServices);
+    MeterPoll::TimerVuMeter_Timer(curves, blockServices, views);
     EXPECT_EQ(DeviceTables::DeviceTable[kDev].Connected, 0);
     EXPECT_TRUE(views.Meters.contains("lvl 1 0 -48 0 0"));
     sim.SetFault(AmpSim::Fault::None);
     sim.ClearLog();
-    MeterPoll::TimerVuMeter_Timer(curves, blockServices);
+    MeterPoll::TimerVuMeter_Timer(curves, blockServices, views);
     EXPECT_TRUE(sim.Frames().empty());
 }
 
@@ -95,11 +95,11 @@ TEST_F(MeterPollTest, SetOutScaleOnlyForTheOpenWindow) {
     DeviceTables::ProgramImages[kDev][DeviceTables::ProgramField::kOutputModes + 1] =
         0x04;  // output 2: 2 Ohm
     views.Unit = 3;
-    MeterPoll::SetOutScale(kDev);
+    MeterPoll::SetOutScale(views, kDev);
     EXPECT_TRUE(views.Meters.isEmpty());
     DeviceTables::DeviceTable[kDev].EditOpen = -1;
     views.Slots.EditChannel[kDev] = 6;
-    MeterPoll::SetOutScale(kDev);
+    MeterPoll::SetOutScale(views, kDev);
     EXPECT_EQ(views.Meters, (QStringList{"level scale 1 4 4", "level scale 1 5 4",
                                          "level scale 1 6 6", "level scale 1 7 4",
                                          "channel scale 1 6 6", "units 1 6"}));
@@ -109,7 +109,7 @@ TEST_F(MeterPollTest, SetOutScaleOnlyForTheOpenWindow) {
 TEST_F(MeterPollTest, TickRestartsItsTimer) {
     QTimer timer;
     timer.setInterval(5000);
-    MeterPoll::TimerVuMeter_Timer(curves, blockServices, &timer);
+    MeterPoll::TimerVuMeter_Timer(curves, blockServices, views, &timer);
     EXPECT_TRUE(timer.isActive());
     EXPECT_EQ(timer.interval(), MeterPoll::kMeterIntervalMs);
 }

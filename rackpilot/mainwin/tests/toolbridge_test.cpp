@@ -29,6 +29,7 @@
 #include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/tests/linktestutil.h"
 #include "rackpilot/link/tests/sharedstatereset.h"
+#include "rackpilot/mainwin/liveviews.h"
 #include "rackpilot/mainwin/mainstate.h"
 #include "rackpilot/mainwin/wizardrequests.h"
 #include "tools/ampsim/simulator.h"
@@ -119,8 +120,9 @@ protected:
     ToolSession session;            // the main window's, which the bridge keeps in step
     DeviceSlots::SlotState slotState;  // the main window's: the channel each slot chose and shows
     BlockCommands::ServiceHooks blockServices;  // the program's; a test fills what it watches
-    ToolBridge bridge{server,    session,       folders,          curves,
-                      slotState, blockServices, views.texts.Table};
+    AutoUpdates::LiveViews live;                // no windows
+    ToolBridge bridge{server,    session,       folders, curves,
+                      slotState, blockServices, live,    views.texts.Table};
     const BridgeToken token = NewBridgeToken();
 };
 

@@ -7,6 +7,7 @@
 #include "rackpilot/link/tests/fakeviews.h"
 #include "rackpilot/link/tests/simdevicefixture.h"
 #include "rackpilot/mainwin/dialogstate.h"
+#include "rackpilot/mainwin/liveviews.h"
 
 namespace {
 namespace SF = DeviceTables::SettingsField;
@@ -35,6 +36,8 @@ protected:
     }
     DeviceTables::SettingsBlock& Copy() { return DeviceTables::DeviceSettings[kSlot]; }
     FakeViews views;
+    AutoUpdates::LiveViews live;  // no windows
+    SettingsWrites::Writer writes{live};
 };
 
 TEST_F(SettingsWritesTest, LanSettingsGoMaskGatewayAddressAndReachTheCopyTogether) {
@@ -43,7 +46,7 @@ TEST_F(SettingsWritesTest, LanSettingsGoMaskGatewayAddressAndReachTheCopyTogethe
     v.Ip = {192, 168, 1, 20};
     v.Mask = {255, 255, 255, 0};
     v.Gateway = {192, 168, 1, 1};
-    ASSERT_TRUE(SettingsWrites::SendLanSettings(kSlot, v));
+    ASSERT_TRUE(writes.SendLanSettings(kSlot, v));
     EXPECT_EQ(Hex(), (QStringList{"F0 46 01 18 FF FF FF 00 00 00 00 00 F7",
                                   "F0 46 01 19 C0 A8 01 01 00 00 00 00 F7",
                                   "F0 46 01 17 C0 A8 01 14 01 00 00 00 F7"}));
@@ -58,7 +61,7 @@ TEST_F(SettingsWritesTest, AFailedStepStopsTheApplyAndIsReportedOnce) {
     v.Ip = {10, 0, 0, 9};
     v.Gateway = {10, 0, 0, 1};
     sim.SetFault(AmpSim::Fault::DropAtNthFrame, 2);  // the gateway
-    EXPECT_FALSE(SettingsWrites::SendLanSettings(kSlot, v));
+    EXPECT_FALSE(writes.SendLanSettings(kSlot, v));
     // The gateway lost with the link; the device is found again and read back, the address is
     // not sent.
     const auto frames = sim.Frames();
@@ -82,7 +85,7 @@ TEST_F(SettingsWritesTest, LabelsAreWrittenChannelByChannelInThreeBlocks) {
     dialogs.SetEditTitle = [&titles](qint16 slot, const QString& title) {
         titles << QString("%1 %2").arg(slot).arg(title);
     };
-    ASSERT_EQ(SettingsWrites::WriteLabels(kSlot, dialogs, "STAGE LEFT", names), 3);
+    ASSERT_EQ(writes.WriteLabels(kSlot, dialogs, "STAGE LEFT", names), 3);
     const auto writes = FramesOf(DeviceLink::CmdWriteBlock);
     ASSERT_EQ(writes.size(), 3u);
     EXPECT_EQ(ToHex(std::span(writes[0]).first(9)), "F0 46 01 15 00 00 03 00 10");
@@ -105,8 +108,8 @@ TEST_F(SettingsWritesTest, LabelsAreWrittenChannelByChannelInThreeBlocks) {
 
 TEST_F(SettingsWritesTest, PasswordsAndLocksNeedTheDevicesAnswer) {
     Copy()[SF::kUserPassword] = '1';
-    ASSERT_TRUE(SettingsWrites::WritePassword(kSlot, SF::kUserPassword,
-                                              {0x61, 0x62, 0x20, 0x20, 0x20, 0x20}));
+    ASSERT_TRUE(
+        writes.WritePassword(kSlot, SF::kUserPassword, {0x61, 0x62, 0x20, 0x20, 0x20, 0x20}));
     EXPECT_EQ(Hex(), QStringList{"F0 46 01 15 00 00 30 00 06 61 62 20 20 20 20 F7"});
     EXPECT_EQ(Copy()[SF::kUserPassword + 1], 0x62);
 
@@ -114,16 +117,16 @@ TEST_F(SettingsWritesTest, PasswordsAndLocksNeedTheDevicesAnswer) {
     DeviceLink::TcpLink.Close(kSlot);
     DeviceTables::DeviceTable[kSlot].Connected = 0;
     sim.ClearLog();
-    EXPECT_FALSE(SettingsWrites::WritePassword(kSlot, SF::kAdminPassword,
-                                               {0x41, 0x20, 0x20, 0x20, 0x20, 0x20}));
-    EXPECT_FALSE(SettingsWrites::WriteLockedFunctions(kSlot, {0x01, 0x02}));
+    EXPECT_FALSE(
+        writes.WritePassword(kSlot, SF::kAdminPassword, {0x41, 0x20, 0x20, 0x20, 0x20, 0x20}));
+    EXPECT_FALSE(writes.WriteLockedFunctions(kSlot, {0x01, 0x02}));
     EXPECT_TRUE(sim.Frames().empty());
     EXPECT_EQ(Copy()[SF::kAdminPassword], 0);
     EXPECT_EQ(Copy()[SF::kLockedFunctions + 1], 0);
     ASSERT_EQ(Boxes().size(), 2u);
     EXPECT_EQ(Boxes()[0].Text, language.Table().Text("StrSettingNotConfirmed"));
     // An ordinary setting is edited off-line as everywhere else.
-    EXPECT_TRUE(SettingsWrites::WriteRecallMode(kSlot, 0x04));
+    EXPECT_TRUE(writes.WriteRecallMode(kSlot, 0x04));
     EXPECT_EQ(Copy()[SF::kRecallOptions], 0x04);
 }
 
@@ -133,7 +136,7 @@ TEST_F(SettingsWritesTest, GroupResetClearsGainMasksAndTheChannelsBit) {
     Copy()[SF::kGroupBandMasks + 2] = 0x3F;
     Copy()[SF::kGroupBandMasks + 6] = 0x01;
     groups.ChannelConflict[kSlot * 4 + 2] = -1;
-    ASSERT_TRUE(SettingsWrites::ResetChannelGroup(kSlot, 2, groups));
+    ASSERT_TRUE(writes.ResetChannelGroup(kSlot, 2, groups));
     EXPECT_EQ(Hex(), (QStringList{"F0 46 01 04 04 02 00 78 00 00 00 00 F7",
                                   "F0 46 01 15 00 00 56 00 02 00 00 F7",
                                   "F0 46 01 15 00 00 5A 00 01 0B F7"}));
@@ -144,7 +147,7 @@ TEST_F(SettingsWritesTest, GroupResetClearsGainMasksAndTheChannelsBit) {
 }
 
 TEST_F(SettingsWritesTest, PowerSaveSendsStandbyThenSleepAndTheReadShowsNothingAfterAFailure) {
-    ASSERT_TRUE(SettingsWrites::SendPowerSave(kSlot, {1, 2, 1, 0}));
+    ASSERT_TRUE(writes.SendPowerSave(kSlot, {1, 2, 1, 0}));
     EXPECT_EQ(Hex(), (QStringList{"F0 46 01 24 01 00 00 00 00 00 00 00 F7",
                                   "F0 46 01 25 01 02 00 00 00 00 00 00 F7"}));
     EXPECT_EQ(Copy()[SF::kPowerSave + 1], 2);
