@@ -147,7 +147,8 @@ protected:
             const Grouping::GroupServiceHooks groupServices;
             ASSERT_TRUE(DeviceSlots::ReadAllFromDevice(kSlot, groups, groupServices));
             slotState.SelChannel[kSlot] = channel;
-            bridge = new ToolBridge(s, session, folders, curves, slotState, views, texts);
+            bridge =
+                new ToolBridge(s, session, folders, curves, slotState, blockServices, views, texts);
             bridge->AuthorizeTool(kSlot, token);
         });
     }
@@ -228,7 +229,8 @@ protected:
     BridgeTest::ServerThread server;
     ToolSession session;            // the main window's; used on the server's thread
     DeviceSlots::SlotState slotState;  // the main window's
-    AutoUpdates::LiveViews views;      // no windows
+    BlockCommands::ServiceHooks blockServices;  // the program's; none filled: no plot editor
+    AutoUpdates::LiveViews views;               // no windows
     ToolBridge* bridge = nullptr;   // lives on the server's thread
     InstallPaths::Folders folders;  // rackpilot's; nothing here reads its files
     std::unique_ptr<EW::EqWizardApp> tool;

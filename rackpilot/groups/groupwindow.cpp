@@ -109,8 +109,8 @@ GroupWindow::GroupWindow(Grouping::GroupWindowState& state, Grouping::GroupState
                          PlotCurves::CurveStore& curves,
                          const BlockCommands::ServiceHooks& blockServices,
                          Grouping::GroupViews& views, const MainWindowState::DialogHooks& dialogs,
-                         const LanguageTexts& texts,
-                         GroupWindowActions actions, qint32 handle, QWidget* parent)
+                         const LanguageTexts& texts, GroupWindowActions actions, qint32 handle,
+                         QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
       m_state(state),
       m_groups(groups),

@@ -43,7 +43,7 @@ protected:
         return TestSupport::MessageBoxes().Shown();
     }
     MainWindowState::DialogHooks dialogs;  // the main window's dialog hooks
-    FakeViews views;  // their tile set stands for the main window's
+    FakeViews views;                       // their tile set stands for the main window's
 };
 
 TEST_F(ConnectionModeDialogTest, OkRefusesBadOrTakenAddressesAndKeepsTheRecord) {
