@@ -117,7 +117,8 @@ RackpilotApp::RackpilotApp()
         [this](qint16 device, bool shown) { HighlightGroupMemberTile(device, shown); });
     m_liveViews = std::make_unique<AppLiveViews>(*m_main, *m_groups);
     m_editLiveViews = std::make_unique<EditLiveViews>(*m_liveViews, m_edit->Window());
-    AutoUpdates::Views = m_editLiveViews.get();
+    m_edit->Window().Live = m_editLiveViews.get();
+    m_groups->SetLiveViews(*m_editLiveViews);
     WireMainWindow();
     WireEditWindow();
     WireGroups();
@@ -149,7 +150,7 @@ RackpilotApp::~RackpilotApp() {
     m_channelFiles = {};
     Platform::SetReplaceQuestion(nullptr);
     DeviceSlots::CurveStore = {};
-    if (AutoUpdates::Views == m_editLiveViews.get()) AutoUpdates::Views = nullptr;
+    m_edit->Window().Live = nullptr;
     m_editLiveViews.reset();
     m_edit.reset();
     m_main.reset();

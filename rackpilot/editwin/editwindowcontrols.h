@@ -14,6 +14,9 @@
 #include "rackpilot/link/dialogchoices.h"
 #include "rackpilot/link/slotstate.h"
 
+namespace AutoUpdates {
+class LiveViews;
+}
 class QScrollArea;
 class QSplitter;
 class FlatPushButton;
@@ -80,6 +83,9 @@ struct EditWindowControls {
     const MainWindowState::DialogHooks& Dialogs;
     // The texts of the language the window shows (its owner's).
     const LanguageTexts& Language;
+    // The program's live views (the owner's, handed over once they are built around the window);
+    // nullptr: views with every default.
+    AutoUpdates::LiveViews* Live = nullptr;
     // Between Form_Load and the close of the window.
     bool FormLoaded = false;
     // The plot's handles ignore the mouse: the user-interface lock, the output's EQ lock. Set by

@@ -59,7 +59,7 @@ void SetInputMeterScales(EditWindowControls& w, qint16 device) {
 void RefreshMeterScales(EditWindowControls& w, qint16 device) {
     SetInputMeterScales(w, device);
     AutoUpdates::LiveViews none;
-    MeterPoll::SetOutScale(AutoUpdates::Views ? *AutoUpdates::Views : none, device);
+    MeterPoll::SetOutScale(w.Live ? *w.Live : none, device);
 }
 
 }  // namespace BlockCommands

@@ -70,7 +70,7 @@ void GroupWindow::Mute_Click() {
         r.Mute = 1;
     else
         r.Mute = quint8(1 - r.Mute);
-    Grouping::SendGroupMute(m_groups, m_blockServices, m_group);
+    Grouping::SendGroupMute(m_groups, m_blockServices, m_live, m_group);
     RefreshMuteIndicator(m_group);
 }
 
@@ -88,7 +88,8 @@ void GroupWindow::LabelSync_Click(qint16 index) {
                          Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation, m_syncText);
         return;
     }
-    Grouping::SyncMemberToGroup(m_groups, m_curves, m_blockServices, m_group, device, input);
+    Grouping::SyncMemberToGroup(m_groups, m_curves, m_blockServices, m_live, m_group, device,
+                                input);
 }
 
 void GroupWindow::LabelDev_MouseDown(qint16 index) {
@@ -124,7 +125,7 @@ void GroupWindow::VScroll_ValueScrollChanged() { ScrollList(); }
 void GroupWindow::GroupGainSlider_Change(quint8 gain) {
     IdentifyGroup();
     m_groups.GroupTable[m_group].Gain = gain;
-    Grouping::ApplyGroupGain(m_groups, m_views, m_group);
+    Grouping::ApplyGroupGain(m_groups, m_views, m_live, m_group);
 }
 
 void GroupWindow::GroupPeq_Band(qint16 band, qint16 type, qint16 freqHigh, qint16 freqLow, qint16 q,
@@ -140,7 +141,7 @@ void GroupWindow::GroupPeq_Band(qint16 band, qint16 type, qint16 freqHigh, qint1
 void GroupWindow::AfterBandEdit(qint16 band) {
     Grouping::ShowGroupPeqBand(m_groups, m_curves, m_views, m_group, band);
     PlotCurves::RefreshGroupPlot(m_curves, m_group);
-    Grouping::SendGroupPeqBand(m_groups, m_curves, m_group, band);
+    Grouping::SendGroupPeqBand(m_groups, m_curves, m_live, m_group, band);
 }
 
 void GroupWindow::GroupPeq_Bypass(qint16 bypass) {
@@ -148,7 +149,7 @@ void GroupWindow::GroupPeq_Bypass(qint16 bypass) {
     m_groups.GroupTable[m_group].PeqBypass = quint8(bypass);
     Grouping::ShowGroupPeqEnable(m_groups, m_views, m_group);
     PlotCurves::RefreshGroupPlot(m_curves, m_group);
-    Grouping::SendGroupPeqEnable(m_groups, m_curves, m_blockServices, m_group);
+    Grouping::SendGroupPeqEnable(m_groups, m_curves, m_blockServices, m_live, m_group);
 }
 
 void GroupWindow::GroupPeq_Flat(const std::vector<quint8>& bands) {
@@ -161,7 +162,7 @@ void GroupWindow::GroupPeq_Flat(const std::vector<quint8>& bands) {
                                {bands[o], bands[o + 1], bands[o + 2], bands[o + 3], bands[o + 4]});
         Grouping::ShowGroupPeqBand(m_groups, m_curves, m_views, m_group, b);
     }
-    Grouping::SendGroupPeqBands(m_groups, m_curves, m_group);
+    Grouping::SendGroupPeqBands(m_groups, m_curves, m_live, m_group);
     PlotCurves::RefreshGroupPlot(m_curves, m_group);
 }
 

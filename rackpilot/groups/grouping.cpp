@@ -90,9 +90,7 @@ public:
             DeviceSlots::SettleLostReply(s, before, true) == DeviceSlots::Settled::Unreachable;
     }
 
-    void Finish() {
-        AutoUpdates::LiveViews none;
-        AutoUpdates::LiveViews& views = AutoUpdates::Views ? *AutoUpdates::Views : none;
+    void Finish(AutoUpdates::LiveViews& views) {
         for (qint16 s = 1; s < DeviceTables::kSlotCount; ++s) {
             if (!m_failed[s]) continue;
             AfterLostReply::ShowSlotAgain(views, s);
@@ -110,10 +108,10 @@ private:
 
 // A group edit sent to every reachable member.
 template <class F>
-void SendToMembers(const GroupState& groups, qint16 g, F&& f) {
+void SendToMembers(const GroupState& groups, AutoUpdates::LiveViews& live, qint16 g, F&& f) {
     MemberSends sends;
     ForReachableMembers(groups, g, [&](qint16 s, qint16 i) { sends.To(s, [&] { f(s, i); }); });
-    sends.Finish();
+    sends.Finish(live);
 }
 }  // namespace
 
@@ -212,16 +210,16 @@ void PushGroupPeq(const GroupState& groups, PlotCurves::CurveStore& curves,
 // ---- Fan-out
 
 void SendGroupMute(const GroupState& groups, const BlockCommands::ServiceHooks& blockServices,
-                   qint16 g) {
+                   AutoUpdates::LiveViews& live, qint16 g) {
     if (ValidGroup(g))
-        SendToMembers(groups, g, [&groups, &blockServices, g](qint16 s, qint16 i) {
+        SendToMembers(groups, live, g, [&groups, &blockServices, g](qint16 s, qint16 i) {
             SendChannelMute(groups, blockServices, g, s, i);
         });
 }
 
-void SendGroupGain(const GroupState& groups, qint16 g) {
+void SendGroupGain(const GroupState& groups, AutoUpdates::LiveViews& live, qint16 g) {
     if (ValidGroup(g))
-        SendToMembers(groups, g,
+        SendToMembers(groups, live, g,
                       [&groups, g](qint16 s, qint16 i) { SendChannelGain(groups, g, s, i); });
 }
 
@@ -229,27 +227,28 @@ bool IsGroupBand(const GroupState& groups, qint16 g, qint16 b) {
     return ValidGroup(g) && ValidBand(b) && b < groups.GroupTable[g].PeqCount;
 }
 
-void SendGroupPeqBand(const GroupState& groups, PlotCurves::CurveStore& curves, qint16 g,
-                      qint16 b) {
+void SendGroupPeqBand(const GroupState& groups, PlotCurves::CurveStore& curves,
+                      AutoUpdates::LiveViews& live, qint16 g, qint16 b) {
     if (!IsGroupBand(groups, g, b)) return;
-    SendToMembers(groups, g, [&groups, &curves, g, b](qint16 s, qint16 i) {
+    SendToMembers(groups, live, g, [&groups, &curves, g, b](qint16 s, qint16 i) {
         ApplyChannelPeqBand(groups, curves, g, s, i, b);
     });
 }
 
-void SendGroupPeqBands(const GroupState& groups, PlotCurves::CurveStore& curves, qint16 g) {
+void SendGroupPeqBands(const GroupState& groups, PlotCurves::CurveStore& curves,
+                       AutoUpdates::LiveViews& live, qint16 g) {
     if (!ValidGroup(g)) return;
     MemberSends sends;
     for (qint16 b = 0; IsGroupBand(groups, g, b); ++b)
         ForReachableMembers(groups, g, [&](qint16 s, qint16 i) {
             sends.To(s, [&] { ApplyChannelPeqBand(groups, curves, g, s, i, b); });
         });
-    sends.Finish();
+    sends.Finish(live);
 }
 
 void SyncMemberToGroup(const GroupState& groups, PlotCurves::CurveStore& curves,
-                       const BlockCommands::ServiceHooks& blockServices, qint16 g, qint16 s,
-                       qint16 i) {
+                       const BlockCommands::ServiceHooks& blockServices,
+                       AutoUpdates::LiveViews& live, qint16 g, qint16 s, qint16 i) {
     if (!ValidGroup(g) || !ValidMember(s, i)) return;
     MemberSends sends;
     for (qint16 b = 0; IsGroupBand(groups, g, b); ++b)
@@ -257,13 +256,14 @@ void SyncMemberToGroup(const GroupState& groups, PlotCurves::CurveStore& curves,
             sends.To(s, [&] { ApplyChannelPeqBand(groups, curves, g, s, i, b); });
     if (CanApplyToChannel(groups, g, s, i))
         sends.To(s, [&] { SendChannelPeqEnable(groups, curves, blockServices, g, s, i); });
-    sends.Finish();
+    sends.Finish(live);
 }
 
 void SendGroupPeqEnable(const GroupState& groups, PlotCurves::CurveStore& curves,
-                        const BlockCommands::ServiceHooks& blockServices, qint16 g) {
+                        const BlockCommands::ServiceHooks& blockServices,
+                        AutoUpdates::LiveViews& live, qint16 g) {
     if (!ValidGroup(g)) return;
-    SendToMembers(groups, g, [&groups, &curves, &blockServices, g](qint16 s, qint16 i) {
+    SendToMembers(groups, live, g, [&groups, &curves, &blockServices, g](qint16 s, qint16 i) {
         SendChannelPeqEnable(groups, curves, blockServices, g, s, i);
     });
 }
@@ -298,10 +298,10 @@ void RefreshGroupWindow(GroupState& groups, PlotCurves::CurveStore& curves, Grou
     views.ShowMute(g, fill, border, picture);
 }
 
-void ApplyGroupGain(GroupState& groups, GroupViews& views, qint16 g) {
+void ApplyGroupGain(GroupState& groups, GroupViews& views, AutoUpdates::LiveViews& live, qint16 g) {
     if (!ValidGroup(g)) return;
     ShowGroupGain(groups, views, g);
-    SendGroupGain(groups, g);
+    SendGroupGain(groups, live, g);
 }
 
 void ShowGroupGain(const GroupState& groups, GroupViews& views, qint16 g) {

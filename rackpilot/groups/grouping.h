@@ -12,6 +12,9 @@
 #include "rackpilot/link/grouprecord.h"
 #include "rackpilot/link/groupservices.h"
 
+namespace AutoUpdates {
+class LiveViews;
+}
 namespace PlotCurves {
 class CurveStore;
 }
@@ -58,31 +61,34 @@ void PushGroupPeq(const GroupState& groups, PlotCurves::CurveStore& curves,
 // leaves an exchange unanswered is found again at once and what the command touched read back,
 // so its images hold what it holds and the edit goes on to its other members; one that stays
 // silent is marked off-line with what it confirmed last, is left out of the rest of the edit and
-// is read back once it answers again. Either way its views are shown again and it is named in one
-// message afterwards (its open edit window names it itself).
+// is read back once it answers again. Either way it is shown again on live (the program's live
+// views) and named in one message afterwards (its open edit window names it itself).
 void SendGroupMute(const GroupState& groups, const BlockCommands::ServiceHooks& blockServices,
-                   qint16 g);
-void SendGroupGain(const GroupState& groups, qint16 g);
+                   AutoUpdates::LiveViews& live, qint16 g);
+void SendGroupGain(const GroupState& groups, AutoUpdates::LiveViews& live, qint16 g);
 // Sends nothing for a band at or above the group's PeqCount: those bands are the members' own.
-void SendGroupPeqBand(const GroupState& groups, PlotCurves::CurveStore& curves, qint16 g, qint16 b);
+void SendGroupPeqBand(const GroupState& groups, PlotCurves::CurveStore& curves,
+                      AutoUpdates::LiveViews& live, qint16 g, qint16 b);
 // Every group band, band by band, as one edit.
-void SendGroupPeqBands(const GroupState& groups, PlotCurves::CurveStore& curves, qint16 g);
+void SendGroupPeqBands(const GroupState& groups, PlotCurves::CurveStore& curves,
+                       AutoUpdates::LiveViews& live, qint16 g);
 // The group's bands and PEQ bypass to member (s, i) that is out of step, as one edit; each step
 // only while CanApplyToChannel.
 void SyncMemberToGroup(const GroupState& groups, PlotCurves::CurveStore& curves,
-                       const BlockCommands::ServiceHooks& blockServices, qint16 g, qint16 s,
-                       qint16 i);
+                       const BlockCommands::ServiceHooks& blockServices,
+                       AutoUpdates::LiveViews& live, qint16 g, qint16 s, qint16 i);
 // Band b is one the group drives (0 <= b < its PeqCount, at most 12).
 bool IsGroupBand(const GroupState& groups, qint16 g, qint16 b);
 void SendGroupPeqEnable(const GroupState& groups, PlotCurves::CurveStore& curves,
-                        const BlockCommands::ServiceHooks& blockServices, qint16 g);
+                        const BlockCommands::ServiceHooks& blockServices,
+                        AutoUpdates::LiveViews& live, qint16 g);
 
 // Group-wide operations of the group window; views: the group windows they show on.
 // The mute indicator; Mute follows unanimous members.
 void RefreshGroupWindow(GroupState& groups, PlotCurves::CurveStore& curves, GroupViews& views,
                         qint16 g);
 // ShowGroupGain, then SendGroupGain
-void ApplyGroupGain(GroupState& groups, GroupViews& views, qint16 g);
+void ApplyGroupGain(GroupState& groups, GroupViews& views, AutoUpdates::LiveViews& live, qint16 g);
 void ShowGroupGain(const GroupState& groups, GroupViews& views, qint16 g);
 void ShowGroupPeqBand(const GroupState& groups, PlotCurves::CurveStore& curves, GroupViews& views,
                       qint16 g, qint16 b);

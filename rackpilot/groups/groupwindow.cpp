@@ -109,8 +109,8 @@ GroupWindow::GroupWindow(Grouping::GroupWindowState& state, Grouping::GroupState
                          PlotCurves::CurveStore& curves,
                          const BlockCommands::ServiceHooks& blockServices,
                          Grouping::GroupViews& views, const MainWindowState::DialogHooks& dialogs,
-                         const LanguageTexts& texts, GroupWindowActions actions, qint32 handle,
-                         QWidget* parent)
+                         AutoUpdates::LiveViews& live, const LanguageTexts& texts,
+                         GroupWindowActions actions, qint32 handle, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
       m_state(state),
       m_groups(groups),
@@ -118,6 +118,7 @@ GroupWindow::GroupWindow(Grouping::GroupWindowState& state, Grouping::GroupState
       m_blockServices(blockServices),
       m_views(views),
       m_dialogs(dialogs),
+      m_live(live),
       m_texts(texts),
       m_actions(std::move(actions)),
       m_handle(handle) {

@@ -20,6 +20,9 @@
 
 class QScrollArea;
 struct LanguageTexts;
+namespace AutoUpdates {
+class LiveViews;
+}
 
 // A rectangle painted in a fill and a border colour, optionally hatched (a member in conflict).
 class ColorShape : public QWidget {
@@ -58,13 +61,14 @@ public:
     // and groups are the group window set's, which outlive the window; a moved window writes its
     // place into groups. curves: the main window's, which outlive the window. blockServices: the
     // block routines' hooks (the composition root's). views: the group windows the group
-    // operations show on (the set's). dialogs: the main window's hooks (the plot's popup). texts:
-    // the language shown (the main window's).
+    // operations show on (the set's). dialogs: the main window's hooks (the plot's popup). live:
+    // the program's live views, where a member that failed an edit is shown again. texts: the
+    // language shown (the main window's).
     GroupWindow(Grouping::GroupWindowState& state, Grouping::GroupState& groups,
                 PlotCurves::CurveStore& curves, const BlockCommands::ServiceHooks& blockServices,
                 Grouping::GroupViews& views, const MainWindowState::DialogHooks& dialogs,
-                const LanguageTexts& texts, GroupWindowActions actions, qint32 handle,
-                QWidget* parent = nullptr);
+                AutoUpdates::LiveViews& live, const LanguageTexts& texts,
+                GroupWindowActions actions, qint32 handle, QWidget* parent = nullptr);
     ~GroupWindow() override;
     // Loads the window for group g (once the set can find it).
     void Form_Load(qint16 g);
@@ -170,6 +174,7 @@ private:
     const BlockCommands::ServiceHooks& m_blockServices;
     Grouping::GroupViews& m_views;
     const MainWindowState::DialogHooks& m_dialogs;
+    AutoUpdates::LiveViews& m_live;
     const LanguageTexts& m_texts;
     GroupWindowActions m_actions;
     qint32 m_handle;

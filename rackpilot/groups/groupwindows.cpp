@@ -54,7 +54,7 @@ GroupWindow* GroupWindowSet::Window(qint16 g) {
         if (m_highlightDevice) m_highlightDevice(device, shown);
     };
     auto* w = new GroupWindow(m_state, m_groups, m_curves, m_blockServices, *this, m_dialogs,
-                              m_texts, std::move(actions), m_nextHandle++, m_parent);
+                              *m_live, m_texts, std::move(actions), m_nextHandle++, m_parent);
     w->setEnabled(m_enabled);
     m_windows[g] = w;
     connect(w, &GroupWindow::Unloaded, this, [this, w](qint16) {

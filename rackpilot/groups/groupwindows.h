@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "rackpilot/groups/grouping.h"
+#include "rackpilot/mainwin/liveviews.h"
 
 class GroupWindow;
 struct LanguageTexts;
@@ -48,6 +49,9 @@ public:
     void GroupMeter(qint16 g, qint16 member, qint16 lamp, qint32 width);
     void SetMemberAddress(qint16 g, qint16 member, const QString& address);
     void RefreshMemberNames();
+    // The program's live views, handed to the windows made from now on (before: views with every
+    // default). Not owned; they outlive the set's windows.
+    void SetLiveViews(AutoUpdates::LiveViews& live) { m_live = &live; }
     void RefreshPlot(qint16 g);
     void SetEnabled(bool enabled);
 
@@ -78,6 +82,8 @@ private:
     PlotCurves::CurveStore& m_curves;
     const BlockCommands::ServiceHooks& m_blockServices;
     const MainWindowState::DialogHooks& m_dialogs;
+    AutoUpdates::LiveViews m_noViews;
+    AutoUpdates::LiveViews* m_live = &m_noViews;
     const LanguageTexts& m_texts;
     Grouping::GroupWindowState m_state;
     std::function<void(qint16, qint16)> m_openMember;

@@ -25,8 +25,6 @@
 
 namespace AutoUpdates {
 
-LiveViews* Views = nullptr;
-
 const LanguageTexts& LiveViews::Texts() const {
     static const LanguageTexts kNone;
     return kNone;

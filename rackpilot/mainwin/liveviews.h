@@ -116,7 +116,4 @@ public:
     virtual void RefreshSyncToGroup(qint16 group) {}
 };
 
-// Not owned; nullptr acts as a LiveViews with every default.
-extern LiveViews* Views;
-
 }  // namespace AutoUpdates

@@ -22,10 +22,10 @@ protected:
     void SetUp() override {
         EditWinTest::SetUp();
         live = std::make_unique<EditLiveViews>(rest, W());
-        AutoUpdates::Views = live.get();
+        W().Live = live.get();
     }
     void TearDown() override {
-        AutoUpdates::Views = nullptr;
+        W().Live = nullptr;
         live.reset();
         EditWinTest::TearDown();
     }
