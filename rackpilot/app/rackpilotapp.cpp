@@ -139,7 +139,6 @@ RackpilotApp::~RackpilotApp() {
     m_testReadWindow.reset();
     m_edit->Shutdown();
     if (DeviceSlots::Views == m_editDeviceViews.get()) DeviceSlots::Views = m_main.get();
-    if (BlockCommands::Views == &m_edit->Window()) BlockCommands::Views = nullptr;
     m_bridge.reset();
     m_main->Services = {};
     m_main->Dialogs = {};
@@ -205,7 +204,7 @@ void RackpilotApp::WireMainWindow() {
         dialog.exec();
     };
     s.SendMute = [this](qint16 slot, qint16 channel) {
-        BlockCommands::SendMute(m_blockServices, slot, channel);
+        BlockCommands::SendMute(m_blockServices, &m_edit->Window(), slot, channel);
     };
     s.SendStandby = [](qint16 slot) { BlockCommands::SendStandby(slot); };
     // One engineering window at a time; each opening starts it afresh.
@@ -329,8 +328,8 @@ void RackpilotApp::WirePrograms() {
         return BlockCommands::SavePeqFile(m_folders.AppPath, dev, ch, kind, w.Language.Table());
     };
     f.LoadPeqFile = [this, &w](qint16 dev, qint16 ch, qint16 kind) {
-        return BlockCommands::LoadPeqFile(w.Curves, m_blockServices, m_folders.AppPath, dev, ch,
-                                          kind, w.Language.Table());
+        return BlockCommands::LoadPeqFile(w.Curves, m_blockServices, &m_edit->Window(),
+                                          m_folders.AppPath, dev, ch, kind, w.Language.Table());
     };
     d.ChooseBackupFile = [this, &w](qint16) {
         return DeviceSlots::SaveBackup(w.Shared().Backup, m_folders.AppPath, w.Language.Table());
@@ -362,7 +361,6 @@ void RackpilotApp::WirePrograms() {
 
 void RackpilotApp::WireEditWindow() {
     EditWindowHost& host = *m_edit;
-    BlockCommands::Views = &host.Window();
     auto& s = m_main->Services;
     // The opener docks the plot window: back from floating before the edit window changes
     // device, and into the plot frame when it is not shown yet.
@@ -518,24 +516,27 @@ void RackpilotApp::WireGroups() {
     PlotCurves::CurveStore& curves = m_main->Curves;
     auto& gs = m_main->GroupServices;
     const BlockCommands::ServiceHooks& blockServices = m_blockServices;
-    gs.RemoveGroup = [&groupState, &blockServices](qint16 g) {
-        Grouping::RemoveGroup(groupState, blockServices, g);
+    BlockCommands::EditViews* const editViews = &m_edit->Window();
+    gs.RemoveGroup = [&groupState, &blockServices, editViews](qint16 g) {
+        Grouping::RemoveGroup(groupState, blockServices, editViews, g);
     };
     gs.UnloadGroupWindow = [&groups](qint16 g) { groups.UnloadGroupWindow(g); };
     gs.ShowGroupWindow = [&groups](qint16 g) { groups.ShowGroupWindow(g); };
     gs.InitGroupWindow = [&groups](qint16 g) { groups.InitGroupWindow(g); };
     gs.RefreshGroupList = [&groups](qint16 g, qint16 d) { groups.RefreshGroupList(g, d); };
-    gs.SendChannelGain = [&groupState](qint16 g, qint16 s, qint16 i) {
-        Grouping::SendChannelGain(groupState, g, s, i);
+    gs.SendChannelGain = [&groupState, editViews](qint16 g, qint16 s, qint16 i) {
+        Grouping::SendChannelGain(groupState, editViews, g, s, i);
     };
-    gs.SendChannelMute = [&groupState, &blockServices](qint16 g, qint16 s, qint16 i) {
-        Grouping::SendChannelMute(groupState, blockServices, g, s, i);
+    gs.SendChannelMute = [&groupState, &blockServices, editViews](qint16 g, qint16 s, qint16 i) {
+        Grouping::SendChannelMute(groupState, blockServices, editViews, g, s, i);
     };
-    gs.SendChannelPeqEnable = [&groupState, &curves, &blockServices](qint16 g, qint16 s, qint16 i) {
-        Grouping::SendChannelPeqEnable(groupState, curves, blockServices, g, s, i);
+    gs.SendChannelPeqEnable = [&groupState, &curves, &blockServices, editViews](qint16 g, qint16 s,
+                                                                                qint16 i) {
+        Grouping::SendChannelPeqEnable(groupState, curves, blockServices, editViews, g, s, i);
     };
-    gs.ApplyChannelPeqBand = [&groupState, &curves](qint16 g, qint16 s, qint16 i, qint16 b) {
-        Grouping::ApplyChannelPeqBand(groupState, curves, g, s, i, b);
+    gs.ApplyChannelPeqBand = [&groupState, &curves, editViews](qint16 g, qint16 s, qint16 i,
+                                                               qint16 b) {
+        Grouping::ApplyChannelPeqBand(groupState, curves, editViews, g, s, i, b);
     };
     m_main->Services.RefreshGroupWindow = [&groups](qint16 g, qint16 d) {
         groups.RefreshGroupList(g, d);

@@ -15,7 +15,8 @@
 // - Sync*FromDevice: only while the slot is listed (-1) and its edit window open (-1): compares
 //   the block with the one read back (received), takes all of its bytes over when any
 //   differs and refreshes the window where the channel is shown. Nothing is sent.
-// - Show*: push image values into the edit window (BlockCommands::Views).
+// - Show*: push image values into the edit window.
+// - views: the edit window (editviews.h), not owned; nullptr: there is none and nothing is shown.
 // - services: the hooks into the plot editor and the group windows (editviews.h), owned by the
 //   composition root; an empty entry acts as ServiceHooks states.
 #pragma once
@@ -26,52 +27,61 @@
 
 namespace BlockCommands {
 
+class EditViews;
 struct ServiceHooks;
 
 // Device level and input blocks.
 qint16 SendLinkSettings(qint16 device);  // block write of image bytes 1027..1030
 qint16 SendNoiseGenerator(qint16 device);
-void SyncNoiseGeneratorFromDevice(qint16 device, const DeviceTables::SettingsBlock& received);
+void SyncNoiseGeneratorFromDevice(EditViews* views, qint16 device,
+                                  const DeviceTables::SettingsBlock& received);
 qint16 SendInputSource(qint16 device, qint16 input);
-void ShowInputSource(qint16 device, qint16 input);  // inputs 0 and 1 have a combo
+void ShowInputSource(EditViews* views, qint16 device, qint16 input);  // inputs 0 and 1 have a combo
 qint16 SendOutputSources(qint16 device);
-void ShowOutputSources(qint16 device);
+void ShowOutputSources(EditViews* views, qint16 device);
 qint16 SendRoutingPoint(qint16 device, qint16 a, qint16 b);  // mixer entry a 0..1, output b 0..3
-void ShowRoutingPoint(qint16 device, qint16 a, qint16 b);
+void ShowRoutingPoint(EditViews* views, qint16 device, qint16 a, qint16 b);
 
 // Mute of channels 0..7; channels 9 and 10 are the master mute (settings byte 60).
-qint16 SendMute(const ServiceHooks& services, qint16 device, qint16 channel);  // shows it first
-void ApplyMuteToLinkedChannels(const ServiceHooks& services, qint16 device, qint16 channel);
-void SyncMuteFromDevice(const ServiceHooks& services, qint16 device,
+qint16 SendMute(const ServiceHooks& services, EditViews* views, qint16 device,
+                qint16 channel);  // shows it first
+void ApplyMuteToLinkedChannels(const ServiceHooks& services, EditViews* views, qint16 device,
+                               qint16 channel);
+void SyncMuteFromDevice(const ServiceHooks& services, EditViews* views, qint16 device,
                         const DeviceTables::ProgramImage& received, qint16 channel);
 // Tile, window, and the group windows of an input (services).
-void ShowMuteState(const ServiceHooks& services, qint16 device, qint16 channel, qint16 value);
+void ShowMuteState(const ServiceHooks& services, EditViews* views, qint16 device, qint16 channel,
+                   qint16 value);
 
-qint16 SendPolarity(qint16 device, qint16 channel);  // sets the page's button first
+qint16 SendPolarity(EditViews* views, qint16 device,
+                    qint16 channel);  // sets the page's button first
 void ApplyPolarityToLinkedChannels(qint16 device, qint16 channel);
-void SyncPolarityFromDevice(PlotCurves::CurveStore& curves, qint16 device,
+void SyncPolarityFromDevice(PlotCurves::CurveStore& curves, EditViews* views, qint16 device,
                             const DeviceTables::ProgramImage& received, qint16 channel);
 
 qint16 SendGain(qint16 device, qint16 channel);
-void ApplyGainToLinkedChannels(qint16 device, qint16 channel);  // also the linked faders
-void SyncGainFromDevice(PlotCurves::CurveStore& curves, qint16 device,
+void ApplyGainToLinkedChannels(EditViews* views, qint16 device,
+                               qint16 channel);  // also the linked faders
+void SyncGainFromDevice(PlotCurves::CurveStore& curves, EditViews* views, qint16 device,
                         const DeviceTables::ProgramImage& received, qint16 channel);
-void ShowGroupGain(qint16 device, qint16 channel);
+void ShowGroupGain(EditViews* views, qint16 device, qint16 channel);
 
 qint16 SendGate(qint16 device, qint16 input);
 void ApplyGateToLinkedChannels(qint16 device, qint16 input);
-void SyncGateFromDevice(qint16 device, const DeviceTables::ProgramImage& received, qint16 input);
-void ShowGate(qint16 device, qint16 input);
+void SyncGateFromDevice(EditViews* views, qint16 device, const DeviceTables::ProgramImage& received,
+                        qint16 input);
+void ShowGate(EditViews* views, qint16 device, qint16 input);
 
 qint16 SendDlf(qint16 device, qint16 input);
 void ApplyDlfToLinkedChannels(qint16 device, qint16 input);
-void SyncDlfFromDevice(qint16 device, const DeviceTables::ProgramImage& received, qint16 input);
-void ShowDlf(qint16 device, qint16 input);
+void SyncDlfFromDevice(EditViews* views, qint16 device, const DeviceTables::ProgramImage& received,
+                       qint16 input);
+void ShowDlf(EditViews* views, qint16 device, qint16 input);
 
 // Input PEQ (bands 0..11) and group-band masks.
 qint16 SendInputPeqBypass(qint16 device, qint16 input);
 void ApplyInputPeqBypassToLinkedChannels(qint16 device, qint16 input);
-void SyncInputPeqBypassFromDevice(PlotCurves::CurveStore& curves, qint16 device,
+void SyncInputPeqBypassFromDevice(PlotCurves::CurveStore& curves, EditViews* views, qint16 device,
                                   const DeviceTables::ProgramImage& received, qint16 input);
 qint16 SendInputPeqBand(qint16 device, qint16 input, qint16 band);
 // The same command with the band's five bytes (type, frequency high, low, Q index, gain) as
@@ -81,11 +91,11 @@ qint16 SendInputPeqBandBytes(qint16 device, qint16 input, qint16 band,
 // Also recomputes each linked input's band curve; the plot is not redrawn.
 void ApplyInputPeqBandToLinkedChannels(PlotCurves::CurveStore& curves, qint16 device, qint16 input,
                                        qint16 band);
-void SyncInputPeqBandsFromDevice(PlotCurves::CurveStore& curves, qint16 device,
+void SyncInputPeqBandsFromDevice(PlotCurves::CurveStore& curves, EditViews* views, qint16 device,
                                  const DeviceTables::ProgramImage& received, qint16 input,
                                  qint16 band);
-void ShowInputPeqBand(qint16 device, qint16 input, qint16 band);
-void MarkInputPeqBand(qint16 device, qint16 channel, qint16 band, bool mark);
+void ShowInputPeqBand(EditViews* views, qint16 device, qint16 input, qint16 band);
+void MarkInputPeqBand(EditViews* views, qint16 device, qint16 channel, qint16 band, bool mark);
 void RefreshGroupPeqMask(const ServiceHooks& services, qint16 device, qint16 channel);
 // Sets (flag 1) or clears bits 0..n-1 of the input's group-band mask for each group that holds
 // it and has n > 0 filters, and writes the mask to the device once per such group.
@@ -96,19 +106,19 @@ void RefreshPairGroupPeqMask(const ServiceHooks& services, qint16 device, qint16
 // Output PEQ (bands 0..21), target PEQ and EQ mode; channels 4..7.
 qint16 SendOutputPeqBypass(qint16 device, qint16 channel);
 // CmdFirBypass p1 output, p2 its bit of the FIR bypass byte; then the latency alignment.
-void SendFirBypass(qint16 device, qint16 channel);
+void SendFirBypass(EditViews* views, qint16 device, qint16 channel);
 // SendFirBypass without the latency alignment: the shown output's button, the frame and its
 // FIR latency. Returns the frame's own result, -1 for an invalid call.
-qint16 SendFirBypassFrame(qint16 device, qint16 channel);
+qint16 SendFirBypassFrame(EditViews* views, qint16 device, qint16 channel);
 // The shown output's FIR bypass button and FIR latency as the image holds them; sends nothing.
-void ShowFirBypass(qint16 device, qint16 channel);
-void ApplyFirBypassToLinkedChannels(qint16 device, qint16 channel);
+void ShowFirBypass(EditViews* views, qint16 device, qint16 channel);
+void ApplyFirBypassToLinkedChannels(EditViews* views, qint16 device, qint16 channel);
 qint16 SendTargetPeqBypass(qint16 device, qint16 channel);
 void ApplyOutputPeqBypassToLinkedChannels(qint16 device, qint16 channel);
 void ApplyTargetPeqBypassToLinkedChannels(qint16 device, qint16 channel);
-void SyncOutputPeqBypassFromDevice(PlotCurves::CurveStore& curves, qint16 device,
+void SyncOutputPeqBypassFromDevice(PlotCurves::CurveStore& curves, EditViews* views, qint16 device,
                                    const DeviceTables::ProgramImage& received, qint16 channel);
-void SyncTargetPeqBypassFromDevice(PlotCurves::CurveStore& curves, qint16 device,
+void SyncTargetPeqBypassFromDevice(PlotCurves::CurveStore& curves, EditViews* views, qint16 device,
                                    const DeviceTables::ProgramImage& received, qint16 channel);
 qint16 SendOutputPeqBand(qint16 device, qint16 channel, qint16 band);
 qint16 SendOutputPeqBandBytes(qint16 device, qint16 channel, qint16 band,
@@ -116,29 +126,30 @@ qint16 SendOutputPeqBandBytes(qint16 device, qint16 channel, qint16 band,
 // Only outputs in the source's EQ mode take the band.
 void ApplyOutputPeqBandToLinkedChannels(PlotCurves::CurveStore& curves, qint16 device,
                                         qint16 channel, qint16 band);
-void SyncOutputPeqBandsFromDevice(PlotCurves::CurveStore& curves, qint16 device,
+void SyncOutputPeqBandsFromDevice(PlotCurves::CurveStore& curves, EditViews* views, qint16 device,
                                   const DeviceTables::ProgramImage& received, qint16 channel,
                                   qint16 band);
-void ShowOutputPeqBand(qint16 device, qint16 channel, qint16 band);
-void MarkOutputPeqBand(qint16 device, qint16 channel, qint16 handle, bool mark);  // 12..33
+void ShowOutputPeqBand(EditViews* views, qint16 device, qint16 channel, qint16 band);
+void MarkOutputPeqBand(EditViews* views, qint16 device, qint16 channel, qint16 handle,
+                       bool mark);  // 12..33
 qint16 SendEqMode(qint16 device, qint16 channel);
 // Mode bit sent; bypass bits and all 22 bands copied (not sent), band curves recomputed.
 void ApplyEqModeToLinkedChannels(PlotCurves::CurveStore& curves, qint16 device, qint16 channel);
 // Stores the reported mode bit; with the window open also bypasses both EQs and resets the 22
 // bands to the mode's defaults. Sends nothing.
 void SyncEqModeFromDevice(PlotCurves::CurveStore& curves, const ServiceHooks& services,
-                          qint16 device, qint16 channel, qint16 mode);
+                          EditViews* views, qint16 device, qint16 channel, qint16 mode);
 
 // Output dynamics; channels 4..7. Hard limiter and makeup act only when limiterFlag (the edit
 // window's SlotState::LimiterFlag) is non-zero.
 qint16 SendCompressor(qint16 device, qint16 channel);
 void ApplyCompressorToLinkedChannels(qint16 device, qint16 channel);
-void SyncCompressorFromDevice(qint16 device, const DeviceTables::ProgramImage& received,
-                              qint16 channel);
+void SyncCompressorFromDevice(EditViews* views, qint16 device,
+                              const DeviceTables::ProgramImage& received, qint16 channel);
 qint16 SendPeakLimiter(qint16 device, qint16 channel);
 void ApplyPeakLimiterToLinkedChannels(qint16 device, qint16 channel);
-void SyncPeakLimiterFromDevice(qint16 device, const DeviceTables::ProgramImage& received,
-                               qint16 channel);
+void SyncPeakLimiterFromDevice(EditViews* views, qint16 device,
+                               const DeviceTables::ProgramImage& received, qint16 channel);
 qint16 SendHardLimiter(qint16 device, qint16 channel, qint16 limiterFlag);
 void ApplyHardLimiterToLinkedChannels(qint16 device, qint16 channel, qint16 limiterFlag);
 qint16 SendMakeup(qint16 device, qint16 channel, qint16 limiterFlag);
@@ -154,28 +165,30 @@ void SetOutputModeSingle(qint16 device, qint16 output, qint16 value);  // own ni
 qint16 SendSpeakerDrive(qint16 device, qint16 output);
 // Captions and load shapes of the output's pair; a load the model does not offer shows as
 // "8 Ohm", a code without a name as the unknown-code text with no shape lit.
-void ShowSpeakerDrive(qint16 device, qint16 output);
-void SyncSpeakerDriveFromDevice(qint16 device, const DeviceTables::ProgramImage& received,
-                                qint16 output);
+void ShowSpeakerDrive(EditViews* views, qint16 device, qint16 output);
+void SyncSpeakerDriveFromDevice(EditViews* views, qint16 device,
+                                const DeviceTables::ProgramImage& received, qint16 output);
 
 // Output delay and latency alignment; channels 4..7.
-void ShowDelay(qint16 device, qint16 channel);
+void ShowDelay(EditViews* views, qint16 device, qint16 channel);
 // Shows the delay on the page's controls and sends it. A whole-millisecond value beyond the
 // controls' 16-bit range is reported as a wrong delay and nothing is shown or sent.
-qint16 SendDelay(qint16 device, qint16 channel);
+qint16 SendDelay(EditViews* views, qint16 device, qint16 channel);
 void ApplyDelayToLinkedChannels(qint16 device, qint16 channel);
 // Takes the delay over; on the shown page a value beyond the controls is reported the same way.
-void SyncDelayFromDevice(qint16 device, const DeviceTables::ProgramImage& received, qint16 channel);
+void SyncDelayFromDevice(EditViews* views, qint16 device,
+                         const DeviceTables::ProgramImage& received, qint16 channel);
 // Computes the alignment delays of the outputs in the latency link (image byte 1031) and, while
 // CommDisabled is 0, stores and sends each one that changed, clamped to 912 samples; an
 // alignment beyond that is reported once, when its clamped value is stored. Always refreshes
 // the latency strip.
-void UpdateLatencyAlignment(qint16 device);
+void UpdateLatencyAlignment(EditViews* views, qint16 device);
 
 // Standby (settings byte 61) and the plot editor's handles.
 qint16 SendStandby(qint16 device);
-void ShowStandbyState(qint16 device);
-void SyncStandbyFromDevice(qint16 device, const DeviceTables::SettingsBlock& received);
+void ShowStandbyState(EditViews* views, qint16 device);
+void SyncStandbyFromDevice(EditViews* views, qint16 device,
+                           const DeviceTables::SettingsBlock& received);
 // The plot editor's handle flag, then its handle positions (services).
 void RefreshPlotCursors(const ServiceHooks& services, qint16 device, qint16 channel);
 void PlaceAllPlotCursors(const ServiceHooks& services, qint16 device, qint16 channel);
@@ -184,12 +197,12 @@ void PlaceAllPlotCursors(const ServiceHooks& services, qint16 device, qint16 cha
 // part (HP/LP, FIR, bypass, FIR-mode filters) do nothing between outputs of different crossover
 // modes; only CopyCrossoverToChannel copies the mode itself. filter 0 high-pass, 1 low-pass.
 qint16 SendCrossoverMode(qint16 device, qint16 channel);  // CmdXoverMode p1 o, p2 byte 378 + o
-void ApplyCrossoverModeToLinkedChannels(PlotCurves::CurveStore& curves, qint16 device,
-                                        qint16 channel);
+void ApplyCrossoverModeToLinkedChannels(PlotCurves::CurveStore& curves, EditViews* views,
+                                        qint16 device, qint16 channel);
 void CopyCrossoverToChannel(PlotCurves::CurveStore& curves, qint16 device, qint16 source,
                             qint16 target);
 // Shows the filter's frequency and slope (IIR modes only) and sends CmdHpLpFilter.
-qint16 SendHpLp(qint16 device, qint16 channel, qint16 filter);
+qint16 SendHpLp(EditViews* views, qint16 device, qint16 channel, qint16 filter);
 void ApplyHpLpToLinkedChannels(PlotCurves::CurveStore& curves, qint16 device, qint16 channel,
                                qint16 filter);
 void CopyHpLpToChannel(PlotCurves::CurveStore& curves, qint16 device, qint16 source, qint16 target,
@@ -199,16 +212,16 @@ qint16 SendFirLoad(qint16 device, qint16 channel);  // CmdFirLoad p1 o
 // then loaded, repeated on the linked outputs, its curve redrawn and the latency alignment
 // updated. False when the design was refused or, with before, a write was not acknowledged:
 // nothing is loaded and nothing goes to the linked outputs.
-bool SendOutputFir(PlotCurves::CurveStore& curves, qint16 device, qint16 channel,
+bool SendOutputFir(PlotCurves::CurveStore& curves, EditViews* views, qint16 device, qint16 channel,
                    const OutputFir::FirFieldsBefore* before = nullptr);
 // What follows the writes of SendOutputFir: the FIR loaded, repeated on the linked outputs, its
 // curve redrawn and the latency alignment updated.
-void LoadOutputFir(PlotCurves::CurveStore& curves, qint16 device, qint16 channel);
+void LoadOutputFir(PlotCurves::CurveStore& curves, EditViews* views, qint16 device, qint16 channel);
 void ApplyFirToLinkedChannels(qint16 device, qint16 channel);
 void CopyFirToChannel(qint16 device, qint16 source, qint16 target);
-void CopyFirBypassToChannel(qint16 device, qint16 source, qint16 target);
+void CopyFirBypassToChannel(EditViews* views, qint16 device, qint16 source, qint16 target);
 // Shows the FIR-mode filters and the low-latency button, then sends CmdFirLoad.
-void ShowFirHpLp(qint16 device, qint16 channel);
+void ShowFirHpLp(EditViews* views, qint16 device, qint16 channel);
 void ApplyFirHpLpToLinkedChannels(PlotCurves::CurveStore& curves, qint16 device, qint16 channel);
 void CopyFirHpLpToChannel(PlotCurves::CurveStore& curves, qint16 device, qint16 source,
                           qint16 target);

@@ -7,10 +7,6 @@
 
 namespace BlockCommands {
 
-EditViews* Views = nullptr;
-
-void ResetState() { Views = nullptr; }
-
 bool IsSlot(qint16 device) { return DeviceTables::IsValidSlot(device); }
 DeviceTables::ProgramImage& Image(qint16 device) { return DeviceTables::ProgramImages[device]; }
 DeviceTables::SettingsBlock& Settings(qint16 device) {
@@ -48,8 +44,8 @@ bool SyncAllowed(qint16 device) {
     return e.Listed == -1 && e.EditOpen == -1;
 }
 
-bool IsShown(qint16 device, qint16 channel) {
-    return IsSlot(device) && Views && Views->ShownChannel(device) == channel;
+bool IsShown(const EditViews* views, qint16 device, qint16 channel) {
+    return IsSlot(device) && views && views->ShownChannel(device) == channel;
 }
 
 bool SameBytes(const DeviceTables::ProgramImage& a, const DeviceTables::ProgramImage& b,

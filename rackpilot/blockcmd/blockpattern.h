@@ -34,8 +34,8 @@ std::vector<qint16> LinkedChannels(qint16 device, qint16 channel);
 
 // The slot is listed and its edit window open (both -1).
 bool SyncAllowed(qint16 device);
-// The edit window shows the channel's page of the device.
-bool IsShown(qint16 device, qint16 channel);
+// The edit window (views) shows the channel's page of the device.
+bool IsShown(const EditViews* views, qint16 device, qint16 channel);
 
 // Bytes base + element of each base, compared with or copied from another image.
 bool SameBytes(const DeviceTables::ProgramImage& a, const DeviceTables::ProgramImage& b,
@@ -67,8 +67,8 @@ void ApplyBlockToLinked(qint16 device, qint16 channel, std::span<const int> base
 
 // The edit window, when there is one.
 template <class F>
-void OnWindow(F&& f) {
-    if (Views) f(*Views);
+void OnWindow(EditViews* views, F&& f) {
+    if (views) f(*views);
 }
 
 }  // namespace BlockCommands

@@ -61,7 +61,7 @@ void RefreshGroupWindows(const ServiceHooks& services, qint16 device, qint16 inp
 
 // ---- Mute
 
-qint16 SendMute(const ServiceHooks& services, qint16 device, qint16 channel) {
+qint16 SendMute(const ServiceHooks& services, EditViews* views, qint16 device, qint16 channel) {
     if (!IsSlot(device)) return -1;
     quint8 p1 = 0, p2 = 0;
     qint16 value = 0;
@@ -76,27 +76,29 @@ qint16 SendMute(const ServiceHooks& services, qint16 device, qint16 channel) {
     } else {
         return -1;
     }
-    ShowMuteState(services, device, channel, value);
+    ShowMuteState(services, views, device, channel, value);
     return Send(device, DeviceLink::CmdMute, {p1, p2, quint8(value)});
 }
 
-void ApplyMuteToLinkedChannels(const ServiceHooks& services, qint16 device, qint16 channel) {
+void ApplyMuteToLinkedChannels(const ServiceHooks& services, EditViews* views, qint16 device,
+                               qint16 channel) {
     for (qint16 k : LinkedChannels(device, channel)) {
         const BitField from = MuteBit(channel);
         CopyBit(Image(device)[from.Byte], from.Bit, MuteBit(k).Bit);
-        SendMute(services, device, k);
+        SendMute(services, views, device, k);
     }
 }
 
-void SyncMuteFromDevice(const ServiceHooks& services, qint16 device,
+void SyncMuteFromDevice(const ServiceHooks& services, EditViews* views, qint16 device,
                         const DeviceTables::ProgramImage& received, qint16 channel) {
     if (!SyncAllowed(device) || !(IsInput(channel) || IsOutput(channel))) return;
     const BitField f = MuteBit(channel);
     if (!TakeOverBit(device, received, f.Byte, f.Bit)) return;
-    ShowMuteState(services, device, channel, BitBytes::GetBit(f.Bit, Image(device)[f.Byte]));
+    ShowMuteState(services, views, device, channel, BitBytes::GetBit(f.Bit, Image(device)[f.Byte]));
 }
 
-void ShowMuteState(const ServiceHooks& services, qint16 device, qint16 channel, qint16 value) {
+void ShowMuteState(const ServiceHooks& services, EditViews* views, qint16 device, qint16 channel,
+                   qint16 value) {
     const bool master = IsMasterMute(channel);
     if (!IsSlot(device) || !(master || IsInput(channel) || IsOutput(channel))) return;
     const DeviceEntry& entry = DeviceTables::DeviceTable[device];
@@ -105,19 +107,19 @@ void ShowMuteState(const ServiceHooks& services, qint16 device, qint16 channel, 
         if (DeviceSlots::DeviceTile* tile = DeviceSlots::TileOf(device))
             tile->SetMasterMuteStatus(value, CodeText(tile->Texts().OffOnNames, value));
     }
-    if (entry.EditOpen == -1 && Views) {
-        const QString& mute = Views->Texts().Mute;
+    if (entry.EditOpen == -1 && views) {
+        const QString& mute = views->Texts().Mute;
         if (master) {
-            Views->ButtonStatus(EditButton::BtnMute, 9, value, mute);
-            Views->ButtonStatus(EditButton::BtnMute, 10, value, mute);
+            views->ButtonStatus(EditButton::BtnMute, 9, value, mute);
+            views->ButtonStatus(EditButton::BtnMute, 10, value, mute);
         } else {
             if (IsInput(channel))
-                Views->BlockInputCaption(channel, value, QStringLiteral("M"));
+                views->BlockInputCaption(channel, value, QStringLiteral("M"));
             else
-                Views->BlockOutputCaption(OutputIndex(channel), value, QStringLiteral("M"));
-            Views->ButtonStatus(EditButton::BtnMute, channel, value, mute);
-            if (IsShown(device, channel))
-                Views->ButtonStatus(EditButton::BtnMute, kPageElement, value, mute);
+                views->BlockOutputCaption(OutputIndex(channel), value, QStringLiteral("M"));
+            views->ButtonStatus(EditButton::BtnMute, channel, value, mute);
+            if (IsShown(views, device, channel))
+                views->ButtonStatus(EditButton::BtnMute, kPageElement, value, mute);
         }
     }
     const qint16 groupRefresh = Hooks::CallOr(qint16(0), services.GroupRefreshActive,
@@ -127,11 +129,12 @@ void ShowMuteState(const ServiceHooks& services, qint16 device, qint16 channel, 
 
 // ---- Polarity
 
-qint16 SendPolarity(qint16 device, qint16 channel) {
+qint16 SendPolarity(EditViews* views, qint16 device, qint16 channel) {
     if (!IsSlot(device) || !(IsInput(channel) || IsOutput(channel))) return -1;
     const BitField f = PolarityBit(channel);
     const qint16 bit = BitBytes::GetBit(f.Bit, Image(device)[f.Byte]);
-    OnWindow([&](EditViews& v) { v.ButtonStatus(EditButton::BtnPolarity, 0, bit, v.Texts().Inv); });
+    OnWindow(views,
+             [&](EditViews& v) { v.ButtonStatus(EditButton::BtnPolarity, 0, bit, v.Texts().Inv); });
     return SendPolarityCommand(device, channel, bit);
 }
 
@@ -143,14 +146,15 @@ void ApplyPolarityToLinkedChannels(qint16 device, qint16 channel) {
     }
 }
 
-void SyncPolarityFromDevice(PlotCurves::CurveStore& curves, qint16 device,
+void SyncPolarityFromDevice(PlotCurves::CurveStore& curves, EditViews* views, qint16 device,
                             const DeviceTables::ProgramImage& received, qint16 channel) {
     if (!SyncAllowed(device) || !(IsInput(channel) || IsOutput(channel))) return;
     const BitField f = PolarityBit(channel);
-    if (!TakeOverBit(device, received, f.Byte, f.Bit) || !IsShown(device, channel)) return;
+    if (!TakeOverBit(device, received, f.Byte, f.Bit) || !IsShown(views, device, channel)) return;
     const qint16 value = BitBytes::GetBit(f.Bit, Image(device)[f.Byte]);
-    OnWindow(
-        [&](EditViews& v) { v.ButtonStatus(EditButton::BtnPolarity, 0, value, v.Texts().Inv); });
+    OnWindow(views, [&](EditViews& v) {
+        v.ButtonStatus(EditButton::BtnPolarity, 0, value, v.Texts().Inv);
+    });
     PlotCurves::RefreshChannelPlot(curves, device, channel);
 }
 
@@ -164,40 +168,40 @@ qint16 SendGain(qint16 device, qint16 channel) {
                 {SideCode(channel), quint8(SideIndex(channel)), image[high], image[low]});
 }
 
-void ApplyGainToLinkedChannels(qint16 device, qint16 channel) {
+void ApplyGainToLinkedChannels(EditViews* views, qint16 device, qint16 channel) {
     for (qint16 k : LinkedChannels(device, channel)) {
         auto& image = Image(device);
         const auto from = GainBytes(channel), to = GainBytes(k);
         image[to[0]] = image[from[0]];
         image[to[1]] = image[from[1]];
         SendGain(device, k);
-        OnWindow([&](EditViews& v) { v.GainUpload(k, image[to[0]], image[to[1]]); });
+        OnWindow(views, [&](EditViews& v) { v.GainUpload(k, image[to[0]], image[to[1]]); });
     }
 }
 
-void SyncGainFromDevice(PlotCurves::CurveStore& curves, qint16 device,
+void SyncGainFromDevice(PlotCurves::CurveStore& curves, EditViews* views, qint16 device,
                         const DeviceTables::ProgramImage& received, qint16 channel) {
     if (!SyncAllowed(device) || !(IsInput(channel) || IsOutput(channel))) return;
     const auto bytes = GainBytes(channel);
     if (!TakeOverBlock(device, received, 0, bytes)) return;
     const auto& image = Image(device);
     const auto high = bytes[0], low = bytes[1];  // plain locals: a lambda may capture them
-    const bool shown = IsShown(device, channel);
-    OnWindow([&](EditViews& v) {
+    const bool shown = IsShown(views, device, channel);
+    OnWindow(views, [&](EditViews& v) {
         v.GainUpload(channel, image[high], image[low]);
         if (shown) v.GainUpload(kPageElement, image[high], image[low]);
     });
     if (shown) PlotCurves::RefreshChannelPlot(curves, device, channel);
 }
 
-void ShowGroupGain(qint16 device, qint16 channel) {
-    if (!IsSlot(device) || !Views) return;
+void ShowGroupGain(EditViews* views, qint16 device, qint16 channel) {
+    if (!IsSlot(device) || !views) return;
     if (IsInput(channel)) {
         const quint8 value = Settings(device)[DeviceTables::SettingsField::kGroupGain + channel];
-        Views->GainGroupText(channel, value);
-        if (IsShown(device, channel)) Views->GainGroupText(kPageElement, value);
+        views->GainGroupText(channel, value);
+        if (IsShown(views, device, channel)) views->GainGroupText(kPageElement, value);
     } else if (IsOutput(channel)) {
-        Views->GainGroupText(kPageElement, kNeutralGroupGain);
+        views->GainGroupText(kPageElement, kNeutralGroupGain);
     }
 }
 
@@ -216,16 +220,17 @@ void ApplyGateToLinkedChannels(qint16 device, qint16 input) {
     ApplyBlockToLinked(device, input, kGateBytes, 0, [&](qint16 k) { SendGate(device, k); });
 }
 
-void SyncGateFromDevice(qint16 device, const DeviceTables::ProgramImage& received, qint16 input) {
+void SyncGateFromDevice(EditViews* views, qint16 device, const DeviceTables::ProgramImage& received,
+                        qint16 input) {
     if (!SyncAllowed(device) || !IsInput(input)) return;
-    if (TakeOverBlock(device, received, input, kGateBytes) && IsShown(device, input))
-        ShowGate(device, input);
+    if (TakeOverBlock(device, received, input, kGateBytes) && IsShown(views, device, input))
+        ShowGate(views, device, input);
 }
 
-void ShowGate(qint16 device, qint16 input) {
+void ShowGate(EditViews* views, qint16 device, qint16 input) {
     if (!IsSlot(device) || !IsInput(input)) return;
     const auto& image = Image(device);
-    OnWindow([&](EditViews& v) {
+    OnWindow(views, [&](EditViews& v) {
         v.GateUpload(image[PF::kGateThreshold + input], image[PF::kGateRelease + input],
                      image[PF::kGateAttack + input], image[PF::kAmpGain]);
     });
@@ -244,16 +249,17 @@ void ApplyDlfToLinkedChannels(qint16 device, qint16 input) {
     ApplyBlockToLinked(device, input, kDlfBytes, 0, [&](qint16 k) { SendDlf(device, k); });
 }
 
-void SyncDlfFromDevice(qint16 device, const DeviceTables::ProgramImage& received, qint16 input) {
+void SyncDlfFromDevice(EditViews* views, qint16 device, const DeviceTables::ProgramImage& received,
+                       qint16 input) {
     if (!SyncAllowed(device) || !IsInput(input)) return;
-    if (TakeOverBlock(device, received, input, kDlfBytes) && IsShown(device, input))
-        ShowDlf(device, input);
+    if (TakeOverBlock(device, received, input, kDlfBytes) && IsShown(views, device, input))
+        ShowDlf(views, device, input);
 }
 
-void ShowDlf(qint16 device, qint16 input) {
+void ShowDlf(EditViews* views, qint16 device, qint16 input) {
     if (!IsSlot(device) || !IsInput(input)) return;
     const auto& image = Image(device);
-    OnWindow([&](EditViews& v) {
+    OnWindow(views, [&](EditViews& v) {
         v.DlfUpload(image[PF::kLoudnessLow + input], image[PF::kLoudnessHigh + input],
                     image[PF::kLoudnessSpeed2 + input]);
     });

@@ -133,12 +133,12 @@ qint16 SendCrossoverMode(qint16 device, qint16 channel) {
                 {quint8(OutputIndex(channel)), quint8(Mode(device, channel))});
 }
 
-void ApplyCrossoverModeToLinkedChannels(PlotCurves::CurveStore& curves, qint16 device,
-                                        qint16 channel) {
+void ApplyCrossoverModeToLinkedChannels(PlotCurves::CurveStore& curves, EditViews* views,
+                                        qint16 device, qint16 channel) {
     if (!IsOutput(channel)) return;
     for (qint16 k : LinkedChannels(device, channel)) {
         CopyCrossoverToChannel(curves, device, channel, k);
-        UpdateLatencyAlignment(device);
+        UpdateLatencyAlignment(views, device);
     }
 }
 
@@ -152,7 +152,7 @@ void CopyCrossoverToChannel(PlotCurves::CurveStore& curves, qint16 device, qint1
         CopyMirCrossover(curves, device, source, target);
 }
 
-qint16 SendHpLp(qint16 device, qint16 channel, qint16 filter) {
+qint16 SendHpLp(EditViews* views, qint16 device, qint16 channel, qint16 filter) {
     if (!IsSlot(device) || !IsOutput(channel) || (filter != 0 && filter != 1)) return -1;
     const int m = Mode(device, channel);
     if (m != 0 && m != 1) return -1;
@@ -160,7 +160,7 @@ qint16 SendHpLp(qint16 device, qint16 channel, qint16 filter) {
     const auto& b = filter == 0 ? kHighPassBytes : kLowPassBytes;
     const QString freq = QString::number(Word(device, b[0] + o, b[1] + o));
     const quint8 slopeCode = Image(device)[b[2] + o];
-    OnWindow([&](EditViews& v) {
+    OnWindow(views, [&](EditViews& v) {
         const QString slope = SlopeName(v, slopeCode);
         for (int e : {int(filter), filter + 2}) {
             v.EntryText(EditEntry::TextHpLp, e, freq);
@@ -192,7 +192,7 @@ qint16 SendFirLoad(qint16 device, qint16 channel) {
     return Send(device, DeviceLink::CmdFirLoad, {quint8(OutputIndex(channel))});
 }
 
-bool SendOutputFir(PlotCurves::CurveStore& curves, qint16 device, qint16 channel,
+bool SendOutputFir(PlotCurves::CurveStore& curves, EditViews* views, qint16 device, qint16 channel,
                    const OutputFir::FirFieldsBefore* before) {
     if (!IsSlot(device) || !IsOutput(channel)) return false;
     if (!OutputFir::CalcOutputFir(device, channel, before)) {
@@ -200,16 +200,17 @@ bool SendOutputFir(PlotCurves::CurveStore& curves, qint16 device, qint16 channel
             PlotCurves::RefreshChannelPlot(curves, device, channel);  // the curve of what it holds
         return false;
     }
-    LoadOutputFir(curves, device, channel);
+    LoadOutputFir(curves, views, device, channel);
     return true;
 }
 
-void LoadOutputFir(PlotCurves::CurveStore& curves, qint16 device, qint16 channel) {
+void LoadOutputFir(PlotCurves::CurveStore& curves, EditViews* views, qint16 device,
+                   qint16 channel) {
     if (!IsSlot(device) || !IsOutput(channel)) return;
     SendFirLoad(device, channel);
     ApplyFirToLinkedChannels(device, channel);
     PlotCurves::RefreshChannelPlot(curves, device, channel);
-    UpdateLatencyAlignment(device);
+    UpdateLatencyAlignment(views, device);
 }
 
 void ApplyFirToLinkedChannels(qint16 device, qint16 channel) {
@@ -228,18 +229,18 @@ void CopyFirToChannel(qint16 device, qint16 source, qint16 target) {
     SendFirLoad(device, target);
 }
 
-void CopyFirBypassToChannel(qint16 device, qint16 source, qint16 target) {
+void CopyFirBypassToChannel(EditViews* views, qint16 device, qint16 source, qint16 target) {
     if (!SameMode(device, source, target)) return;
     CopyBit(Image(device)[PF::kFirBypass], OutputIndex(source), OutputIndex(target));
     SendBypassBit(device, target);
-    UpdateLatencyAlignment(device);
+    UpdateLatencyAlignment(views, device);
 }
 
-void ShowFirHpLp(qint16 device, qint16 channel) {
+void ShowFirHpLp(EditViews* views, qint16 device, qint16 channel) {
     if (!IsSlot(device) || !IsOutput(channel)) return;
     const int o = OutputIndex(channel);
     const auto& image = Image(device);
-    OnWindow([&](EditViews& v) {
+    OnWindow(views, [&](EditViews& v) {
         v.EntryText(EditEntry::TextHpLp, 4,
                     QString::number(Word(device, PF::kHighPassFreqHigh + o, PF::kHighPassFreqLow + o)));
         v.ComboCaption(EditCombo::ComboXpLp, 4, SlopeName(v, image[PF::kFirHighPassSlope + o]));

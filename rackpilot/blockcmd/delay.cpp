@@ -53,7 +53,7 @@ qint16 SendOutputDelay(qint16 device, qint16 channel) {
 
 // The whole milliseconds must fit the up-down's 16-bit value; a delay that does not is
 // reported as a wrong value and not shown. False then.
-bool ShowDelayControls(qint16 device, qint16 channel, const Delay& d) {
+bool ShowDelayControls(EditViews* views, qint16 device, qint16 channel, const Delay& d) {
     const std::optional<qint16> whole = Platform::ToInt16(d.Whole);
     if (!whole) {
         const LanguageTable::Table& table = DeviceSlots::ShownTable();
@@ -61,11 +61,11 @@ bool ShowDelayControls(qint16 device, qint16 channel, const Delay& d) {
                          Platform::MsgIcon::Exclamation, table.Text("StrDELAY"));
         return false;
     }
-    OnWindow([&](EditViews& v) {
+    OnWindow(views, [&](EditViews& v) {
         v.UpDownValue(EditUpDown::UpDownDlyA, *whole);
         v.UpDownValue(EditUpDown::UpDownDlyF, qint16(d.Fine));
     });
-    ShowDelay(device, channel);
+    ShowDelay(views, device, channel);
     return true;
 }
 
@@ -91,16 +91,17 @@ QString LatencyText(int samples) {
 }
 }  // namespace
 
-void ShowDelay(qint16 device, qint16 channel) {
+void ShowDelay(EditViews* views, qint16 device, qint16 channel) {
     if (!IsSlot(device) || !IsOutput(channel)) return;
     const QString text = DelayText(device, OutputIndex(channel));
-    OnWindow([&](EditViews& v) { v.DelayText(text); });
+    OnWindow(views, [&](EditViews& v) { v.DelayText(text); });
 }
 
-qint16 SendDelay(qint16 device, qint16 channel) {
+qint16 SendDelay(EditViews* views, qint16 device, qint16 channel) {
     if (!IsSlot(device) || !IsOutput(channel)) return -1;
     // A delay the controls cannot hold is reported instead of sent.
-    if (!ShowDelayControls(device, channel, OutputDelay(device, OutputIndex(channel)))) return -1;
+    if (!ShowDelayControls(views, device, channel, OutputDelay(device, OutputIndex(channel))))
+        return -1;
     return SendOutputDelay(device, channel);
 }
 
@@ -110,15 +111,15 @@ void ApplyDelayToLinkedChannels(qint16 device, qint16 channel) {
                        [&](qint16 k) { SendOutputDelay(device, k); });
 }
 
-void SyncDelayFromDevice(qint16 device, const DeviceTables::ProgramImage& received,
-                         qint16 channel) {
+void SyncDelayFromDevice(EditViews* views, qint16 device,
+                         const DeviceTables::ProgramImage& received, qint16 channel) {
     if (!SyncAllowed(device) || !IsOutput(channel)) return;
     const int o = OutputIndex(channel);
-    if (TakeOverBlock(device, received, o, kDelayBytes) && IsShown(device, channel))
-        ShowDelayControls(device, channel, OutputDelay(device, o));
+    if (TakeOverBlock(device, received, o, kDelayBytes) && IsShown(views, device, channel))
+        ShowDelayControls(views, device, channel, OutputDelay(device, o));
 }
 
-void UpdateLatencyAlignment(qint16 device) {
+void UpdateLatencyAlignment(EditViews* views, qint16 device) {
     if (!IsSlot(device)) return;
     auto& image = Image(device);
     const quint8 linkBits = image[PF::kLatencyLink];
@@ -164,7 +165,8 @@ void UpdateLatencyAlignment(qint16 device) {
                  {kAlignmentBlock, quint8(o), image[PF::kAlignDelayHigh + o],
                   image[PF::kAlignDelayLow + o]});
         }
-        OnWindow([&](EditViews& v) { v.LatencyShow(o, text[o], qint16(linked(o) ? 1 : 0)); });
+        OnWindow(views,
+                 [&](EditViews& v) { v.LatencyShow(o, text[o], qint16(linked(o) ? 1 : 0)); });
     }
 }
 

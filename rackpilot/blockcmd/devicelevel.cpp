@@ -22,10 +22,11 @@ constexpr int kSourceLines = 12;
 
 bool NoiseOn(qint16 device) { return Settings(device)[kNoiseOn] == 1; }
 
-void UploadNoiseGenerator(qint16 device) {
+void UploadNoiseGenerator(EditViews* views, qint16 device) {
     const auto& s = Settings(device);
-    OnWindow(
-        [&](EditViews& v) { v.NoiseGeneratorUpload(s[kNoiseOn], s[kNoiseLevel], s[kNoiseType]); });
+    OnWindow(views, [&](EditViews& v) {
+        v.NoiseGeneratorUpload(s[kNoiseOn], s[kNoiseLevel], s[kNoiseType]);
+    });
 }
 
 // Visibility of the source lines 0..11 of the block diagram for sources s of outputs 0..3.
@@ -66,21 +67,22 @@ qint16 SendNoiseGenerator(qint16 device) {
                 {s[kNoiseOn], s[kNoiseType], s[kNoiseLevel]});
 }
 
-void SyncNoiseGeneratorFromDevice(qint16 device, const DeviceTables::SettingsBlock& received) {
+void SyncNoiseGeneratorFromDevice(EditViews* views, qint16 device,
+                                  const DeviceTables::SettingsBlock& received) {
     if (!SyncAllowed(device)) return;
     auto& s = Settings(device);
     if (s[kNoiseOn] != received[kNoiseOn] || s[kNoiseType] != received[kNoiseType]) {
         s[kNoiseOn] = received[kNoiseOn];
         s[kNoiseType] = received[kNoiseType];
-        UploadNoiseGenerator(device);
+        UploadNoiseGenerator(views, device);
         // The input sources are locked while the noise plays, whoever switched it.
-        ShowInputSource(device, 0);
-        ShowInputSource(device, 1);
-        ShowOutputSources(device);
+        ShowInputSource(views, device, 0);
+        ShowInputSource(views, device, 1);
+        ShowOutputSources(views, device);
     }
     if (s[kNoiseLevel] != received[kNoiseLevel]) {
         s[kNoiseLevel] = received[kNoiseLevel];
-        UploadNoiseGenerator(device);
+        UploadNoiseGenerator(views, device);
     }
 }
 
@@ -90,13 +92,13 @@ qint16 SendInputSource(qint16 device, qint16 input) {
     return Send(device, DeviceLink::CmdInputSource, {0, quint8(input), quint8(bit)});
 }
 
-void ShowInputSource(qint16 device, qint16 input) {
+void ShowInputSource(EditViews* views, qint16 device, qint16 input) {
     if (!IsSlot(device) || input < 0 || input > 1) return;  // combos of inputs 0 and 1 only
     const qint16 variant = DeviceTables::DeviceTable[device].Variant;
     const qint16 bit = BitBytes::GetBit(input, Image(device)[PF::kInputSource]);
     const int entry = (variant == 1 || variant == 6) ? bit : 0;
     const bool enabled = !NoiseOn(device);
-    OnWindow([&](EditViews& v) {
+    OnWindow(views, [&](EditViews& v) {
         v.ComboCaption(EditCombo::ComboInpSrc, input, CodeText(v.Texts().InputSourceNames, entry));
         v.ComboEnabled(EditCombo::ComboInpSrc, input, enabled);
     });
@@ -110,8 +112,8 @@ qint16 SendOutputSources(qint16 device) {
                 {0, 0, 0, image[s], image[s + 1], image[s + 2], image[s + 3]});
 }
 
-void ShowOutputSources(qint16 device) {
-    if (!IsSlot(device) || !Views) return;
+void ShowOutputSources(EditViews* views, qint16 device) {
+    if (!IsSlot(device) || !views) return;
     const int outputs = DeviceSlots::IsFourChannelModel(device) ? 4 : 2;
     const auto& image = Image(device);
     const std::array<quint8, 4> sources = {image[PF::kOutputSource], image[PF::kOutputSource + 1],
@@ -121,17 +123,17 @@ void ShowOutputSources(qint16 device) {
     const QString noiseText =
         Settings(device)[kNoiseType] == 0 ? QStringLiteral("W. NOISE") : QStringLiteral("P. NOISE");
     for (int i = 0; i < outputs; ++i) {
-        Views->ComboEnabled(EditCombo::ComboSrc, i, !noise);
-        Views->ComboCaption(EditCombo::ComboSrc, i,
-                            CodeText(Views->Texts().SourceNames, sources[i]));
-        Views->SourceLabelCaption(
+        views->ComboEnabled(EditCombo::ComboSrc, i, !noise);
+        views->ComboCaption(EditCombo::ComboSrc, i,
+                            CodeText(views->Texts().SourceNames, sources[i]));
+        views->SourceLabelCaption(
             i, noise
                    ? noiseText
                    : QStringLiteral("IN-") + QString::fromLatin1(ChannelMarks::ChannelLetters[i]));
     }
     std::array<bool, kSourceLines> lines{};
     if (!noise) lines = SourceLineVisibility(sources, outputs);
-    for (int k = 0; k < kSourceLines; ++k) Views->SetVisible(EditElement::LineSource, k, lines[k]);
+    for (int k = 0; k < kSourceLines; ++k) views->SetVisible(EditElement::LineSource, k, lines[k]);
 }
 
 qint16 SendRoutingPoint(qint16 device, qint16 a, qint16 b) {
@@ -140,12 +142,12 @@ qint16 SendRoutingPoint(qint16 device, qint16 a, qint16 b) {
                 {1, quint8(a), quint8(b), Image(device)[PF::kMixMatrix + 4 * a + b]});
 }
 
-void ShowRoutingPoint(qint16 device, qint16 a, qint16 b) {
+void ShowRoutingPoint(EditViews* views, qint16 device, qint16 a, qint16 b) {
     if (!IsSlot(device) || a < 0 || a > 1 || b < 0 || b > 3) return;
     const bool twoOutputs = !DeviceSlots::IsFourChannelModel(device);
     const bool on = BitBytes::GetBit(7, Image(device)[PF::kMixMatrix + 4 * a + b]) == 1 &&
                     !(twoOutputs && b >= 2);
-    OnWindow([&](EditViews& v) { v.SetVisible(EditElement::LineRout, 2 * b + a, on); });
+    OnWindow(views, [&](EditViews& v) { v.SetVisible(EditElement::LineRout, 2 * b + a, on); });
 }
 
 }  // namespace BlockCommands

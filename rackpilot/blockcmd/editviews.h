@@ -122,9 +122,6 @@ public:
     virtual void OutPeqMarkOut(qint16 handle, bool mark) = 0;
 };
 
-// The edit window (not owned); nullptr: there is none and the show routines touch nothing.
-extern EditViews* Views;
-
 // What the routines need of the plot editor and the channel groups. The composition root owns
 // the table, fills each entry for the subsystem behind it and hands the table to the routines'
 // callers; an empty one acts as stated.
@@ -141,9 +138,6 @@ struct ServiceHooks {
     // -1 while the group module refreshes its windows itself. Empty: 0.
     std::function<qint16()> GroupRefreshActive;
 };
-
-// No views.
-void ResetState();
 
 // Every entry of ServiceHooks by name; the composition root's test checks each is filled.
 template <class Visit>

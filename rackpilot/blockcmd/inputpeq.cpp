@@ -44,13 +44,14 @@ void ApplyInputPeqBypassToLinkedChannels(qint16 device, qint16 input) {
     }
 }
 
-void SyncInputPeqBypassFromDevice(PlotCurves::CurveStore& curves, qint16 device,
+void SyncInputPeqBypassFromDevice(PlotCurves::CurveStore& curves, EditViews* views, qint16 device,
                                   const DeviceTables::ProgramImage& received, qint16 input) {
     if (!SyncAllowed(device) || !IsInput(input)) return;
-    if (!TakeOverBit(device, received, PF::kInputPeqBypass, input) || !IsShown(device, input))
+    if (!TakeOverBit(device, received, PF::kInputPeqBypass, input) ||
+        !IsShown(views, device, input))
         return;
     const qint16 value = BitBytes::GetBit(input, Image(device)[PF::kInputPeqBypass]);
-    OnWindow([&](EditViews& v) { v.InpPeqUploadEQByp(value); });
+    OnWindow(views, [&](EditViews& v) { v.InpPeqUploadEQByp(value); });
     PlotCurves::RefreshChannelPlot(curves, device, input);
 }
 
@@ -74,25 +75,25 @@ void ApplyInputPeqBandToLinkedChannels(PlotCurves::CurveStore& curves, qint16 de
     });
 }
 
-void SyncInputPeqBandsFromDevice(PlotCurves::CurveStore& curves, qint16 device,
+void SyncInputPeqBandsFromDevice(PlotCurves::CurveStore& curves, EditViews* views, qint16 device,
                                  const DeviceTables::ProgramImage& received, qint16 input,
                                  qint16 band) {
     if (!SyncAllowed(device) || !IsInput(input) || !IsBand(band)) return;
     if (!TakeOverBlock(device, received, BandElement(input, band), kBandBytes)) return;
     FilterMath::CalcPeqBandResponse(curves, device, input, band);
-    if (!IsShown(device, input)) return;
-    ShowInputPeqBand(device, input, band);
+    if (!IsShown(views, device, input)) return;
+    ShowInputPeqBand(views, device, input, band);
     PlotCurves::RefreshChannelPlot(curves, device, input);
 }
 
-void ShowInputPeqBand(qint16 device, qint16 input, qint16 band) {
+void ShowInputPeqBand(EditViews* views, qint16 device, qint16 input, qint16 band) {
     if (!IsSlot(device) || !IsInput(input) || !IsBand(band)) return;
     const PeqBandBytes b = BandBytes(device, input, band);
-    OnWindow([&](EditViews& v) { v.InpPeqUploadSingleFilter(band, b); });
+    OnWindow(views, [&](EditViews& v) { v.InpPeqUploadSingleFilter(band, b); });
 }
 
-void MarkInputPeqBand(qint16, qint16, qint16 band, bool mark) {
-    OnWindow([&](EditViews& v) { v.InpPeqMarkOut(band, mark); });
+void MarkInputPeqBand(EditViews* views, qint16, qint16, qint16 band, bool mark) {
+    OnWindow(views, [&](EditViews& v) { v.InpPeqMarkOut(band, mark); });
 }
 
 void RefreshGroupPeqMask(const ServiceHooks& services, qint16 device, qint16 channel) {

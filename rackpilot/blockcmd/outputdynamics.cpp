@@ -37,11 +37,11 @@ void ApplyBlock(qint16 device, qint16 channel, std::span<const int> bases,
 }
 
 // Takes the block over; true when the shown page is this channel's.
-bool SyncBlock(qint16 device, const DeviceTables::ProgramImage& received, qint16 channel,
-               std::span<const int> bases) {
+bool SyncBlock(EditViews* views, qint16 device, const DeviceTables::ProgramImage& received,
+               qint16 channel, std::span<const int> bases) {
     if (!SyncAllowed(device) || !IsOutput(channel)) return false;
     TakeOverBlock(device, received, OutputIndex(channel), bases);
-    return IsShown(device, channel);
+    return IsShown(views, device, channel);
 }
 }  // namespace
 
@@ -54,12 +54,12 @@ void ApplyCompressorToLinkedChannels(qint16 device, qint16 channel) {
 
 // The editor is refreshed whenever the channel is shown, changed or not; it shows the channel's
 // own output (the page's selected channel on every channel page).
-void SyncCompressorFromDevice(qint16 device, const DeviceTables::ProgramImage& received,
-                              qint16 channel) {
-    if (!SyncBlock(device, received, channel, kCompressorBytes)) return;
+void SyncCompressorFromDevice(EditViews* views, qint16 device,
+                              const DeviceTables::ProgramImage& received, qint16 channel) {
+    if (!SyncBlock(views, device, received, channel, kCompressorBytes)) return;
     const int o = OutputIndex(channel);
     const auto& image = Image(device);
-    OnWindow([&](EditViews& v) {
+    OnWindow(views, [&](EditViews& v) {
         v.RmsCmpUpload(device, channel, image[PF::kCompThreshold + o], image[PF::kCompRatio + o],
                        image[PF::kCompKnee + o], image[PF::kCompRelease + o],
                        image[PF::kCompAttack + o], image[PF::kCompMakeup + o],
@@ -74,12 +74,12 @@ void ApplyPeakLimiterToLinkedChannels(qint16 device, qint16 channel) {
     ApplyBlock(device, channel, kPeakLimiterBytes, &SendPeakLimiter);
 }
 
-void SyncPeakLimiterFromDevice(qint16 device, const DeviceTables::ProgramImage& received,
-                               qint16 channel) {
-    if (!SyncBlock(device, received, channel, kPeakLimiterBytes)) return;
+void SyncPeakLimiterFromDevice(EditViews* views, qint16 device,
+                               const DeviceTables::ProgramImage& received, qint16 channel) {
+    if (!SyncBlock(views, device, received, channel, kPeakLimiterBytes)) return;
     const int o = OutputIndex(channel);
     const auto& image = Image(device);
-    OnWindow([&](EditViews& v) {
+    OnWindow(views, [&](EditViews& v) {
         v.PeakLimiterUpload(device, channel, image[PF::kPeakThreshold + o],
                             image[PF::kPeakRelease + o], image[PF::kPeakAttack + o]);
     });

@@ -47,14 +47,15 @@ void ApplyBypass(qint16 device, qint16 channel, int byte, qint16 (*send)(qint16,
 }
 
 // A bypassed EQ shows its button inactive with the off text.
-void SyncBypass(PlotCurves::CurveStore& curves, qint16 device,
+void SyncBypass(PlotCurves::CurveStore& curves, EditViews* views, qint16 device,
                 const DeviceTables::ProgramImage& received, qint16 channel, int byte,
                 EditButton button, void (EditViews::*upload)(qint16)) {
     if (!SyncAllowed(device) || !IsOutput(channel)) return;
-    if (!TakeOverBit(device, received, byte, OutputIndex(channel)) || !IsShown(device, channel))
+    if (!TakeOverBit(device, received, byte, OutputIndex(channel)) ||
+        !IsShown(views, device, channel))
         return;
     const qint16 value = Bit(device, byte, channel);
-    OnWindow([&](EditViews& v) {
+    OnWindow(views, [&](EditViews& v) {
         (v.*upload)(value);
         v.ButtonStatus(button, 0, qint16(1 - value), v.Texts().OffOnNames[1 - value]);
     });
@@ -62,9 +63,9 @@ void SyncBypass(PlotCurves::CurveStore& curves, qint16 device,
 }
 
 // The bypass button of the shown output reads ON while its FIR is active.
-void ShowFirBypassButton(qint16 device, qint16 channel) {
+void ShowFirBypassButton(EditViews* views, qint16 device, qint16 channel) {
     const qint16 bypassed = Bit(device, PF::kFirBypass, channel);
-    OnWindow([bypassed](EditViews& v) {
+    OnWindow(views, [bypassed](EditViews& v) {
         v.ButtonStatus(EditButton::BtnFirByp, 0, qint16(1 - bypassed),
                        v.Texts().OffOnNames[1 - bypassed]);
     });
@@ -85,16 +86,16 @@ void ApplyTargetPeqBypassToLinkedChannels(qint16 device, qint16 channel) {
     ApplyBypass(device, channel, PF::kTargetPeqBypass, &SendTargetPeqBypass);
 }
 
-void ShowFirBypass(qint16 device, qint16 channel) {
-    if (!IsSlot(device) || !IsOutput(channel) || !IsShown(device, channel)) return;
-    ShowFirBypassButton(device, channel);
+void ShowFirBypass(EditViews* views, qint16 device, qint16 channel) {
+    if (!IsSlot(device) || !IsOutput(channel) || !IsShown(views, device, channel)) return;
+    ShowFirBypassButton(views, device, channel);
     DeviceSlots::ShowFirLatency(device, channel, 0);
 }
 
-qint16 SendFirBypassFrame(qint16 device, qint16 channel) {
+qint16 SendFirBypassFrame(EditViews* views, qint16 device, qint16 channel) {
     if (!IsSlot(device) || !IsOutput(channel)) return -1;
-    const bool shown = IsShown(device, channel);
-    if (shown) ShowFirBypassButton(device, channel);
+    const bool shown = IsShown(views, device, channel);
+    if (shown) ShowFirBypassButton(views, device, channel);
     const qint16 result =
         Send(device, DeviceLink::CmdFirBypass,
              {quint8(OutputIndex(channel)), quint8(Bit(device, PF::kFirBypass, channel))});
@@ -102,25 +103,26 @@ qint16 SendFirBypassFrame(qint16 device, qint16 channel) {
     return result;
 }
 
-void SendFirBypass(qint16 device, qint16 channel) {
+void SendFirBypass(EditViews* views, qint16 device, qint16 channel) {
     if (!IsSlot(device) || !IsOutput(channel)) return;
-    SendFirBypassFrame(device, channel);
-    UpdateLatencyAlignment(device);
+    SendFirBypassFrame(views, device, channel);
+    UpdateLatencyAlignment(views, device);
 }
 // Each linked output in the same crossover mode takes the bit; one in another mode keeps its own.
-void ApplyFirBypassToLinkedChannels(qint16 device, qint16 channel) {
+void ApplyFirBypassToLinkedChannels(EditViews* views, qint16 device, qint16 channel) {
     if (!IsOutput(channel)) return;
-    for (qint16 k : LinkedChannels(device, channel)) CopyFirBypassToChannel(device, channel, k);
+    for (qint16 k : LinkedChannels(device, channel))
+        CopyFirBypassToChannel(views, device, channel, k);
 }
 
-void SyncOutputPeqBypassFromDevice(PlotCurves::CurveStore& curves, qint16 device,
+void SyncOutputPeqBypassFromDevice(PlotCurves::CurveStore& curves, EditViews* views, qint16 device,
                                    const DeviceTables::ProgramImage& received, qint16 channel) {
-    SyncBypass(curves, device, received, channel, PF::kOutputPeqBypass, EditButton::BtnOutPEQByp,
-               &EditViews::OutPeqUploadEQByp);
+    SyncBypass(curves, views, device, received, channel, PF::kOutputPeqBypass,
+               EditButton::BtnOutPEQByp, &EditViews::OutPeqUploadEQByp);
 }
-void SyncTargetPeqBypassFromDevice(PlotCurves::CurveStore& curves, qint16 device,
+void SyncTargetPeqBypassFromDevice(PlotCurves::CurveStore& curves, EditViews* views, qint16 device,
                                    const DeviceTables::ProgramImage& received, qint16 channel) {
-    SyncBypass(curves, device, received, channel, PF::kTargetPeqBypass,
+    SyncBypass(curves, views, device, received, channel, PF::kTargetPeqBypass,
                EditButton::BtnOutTargetPEQByp, &EditViews::OutPeqUploadEQTargetByp);
 }
 
@@ -147,25 +149,25 @@ void ApplyOutputPeqBandToLinkedChannels(PlotCurves::CurveStore& curves, qint16 d
     }
 }
 
-void SyncOutputPeqBandsFromDevice(PlotCurves::CurveStore& curves, qint16 device,
+void SyncOutputPeqBandsFromDevice(PlotCurves::CurveStore& curves, EditViews* views, qint16 device,
                                   const DeviceTables::ProgramImage& received, qint16 channel,
                                   qint16 band) {
     if (!SyncAllowed(device) || !IsOutput(channel) || !IsBand(band)) return;
     if (!TakeOverBlock(device, received, BandElement(channel, band), kBandBytes)) return;
     FilterMath::CalcPeqBandResponse(curves, device, channel, band);
-    if (!IsShown(device, channel)) return;
-    ShowOutputPeqBand(device, channel, band);
+    if (!IsShown(views, device, channel)) return;
+    ShowOutputPeqBand(views, device, channel, band);
     PlotCurves::RefreshChannelPlot(curves, device, channel);
 }
 
-void ShowOutputPeqBand(qint16 device, qint16 channel, qint16 band) {
+void ShowOutputPeqBand(EditViews* views, qint16 device, qint16 channel, qint16 band) {
     if (!IsSlot(device) || !IsOutput(channel) || !IsBand(band)) return;
     const PeqBandBytes b = BandBytes(device, channel, band);
-    OnWindow([&](EditViews& v) { v.OutPeqUploadSingleFilter(band, b); });
+    OnWindow(views, [&](EditViews& v) { v.OutPeqUploadSingleFilter(band, b); });
 }
 
-void MarkOutputPeqBand(qint16, qint16, qint16 handle, bool mark) {
-    OnWindow([&](EditViews& v) { v.OutPeqMarkOut(handle, mark); });
+void MarkOutputPeqBand(EditViews* views, qint16, qint16, qint16 handle, bool mark) {
+    OnWindow(views, [&](EditViews& v) { v.OutPeqMarkOut(handle, mark); });
 }
 
 // Input group masks are left alone here: an output's EQ mode has no bearing on them.
@@ -193,7 +195,7 @@ void ApplyEqModeToLinkedChannels(PlotCurves::CurveStore& curves, qint16 device, 
 }
 
 void SyncEqModeFromDevice(PlotCurves::CurveStore& curves, const ServiceHooks& services,
-                          qint16 device, qint16 channel, qint16 mode) {
+                          EditViews* views, qint16 device, qint16 channel, qint16 mode) {
     if (!IsSlot(device) || !IsOutput(channel)) return;
     auto& image = Image(device);
     const int o = OutputIndex(channel);
@@ -214,8 +216,8 @@ void SyncEqModeFromDevice(PlotCurves::CurveStore& curves, const ServiceHooks& se
         }
         FilterMath::CalcPeqBandResponse(curves, device, channel, band);
     }
-    if (!IsShown(device, channel)) return;
-    OnWindow([&](EditViews& v) {
+    if (!IsShown(views, device, channel)) return;
+    OnWindow(views, [&](EditViews& v) {
         const QString name = CodeText(v.Texts().EqModeNames, m);
         v.ComboCaption(EditCombo::ComboEqMode, 0, name);
         v.ComboCaption(EditCombo::ComboEqMode, 1, name);

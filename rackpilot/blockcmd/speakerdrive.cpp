@@ -85,27 +85,27 @@ qint16 SendSpeakerDrive(qint16 device, qint16 output) {
                 {quint8(2 * (output / 2)), Image(device)[ModeByte(output)]});
 }
 
-void ShowSpeakerDrive(qint16 device, qint16 output) {
-    if (!IsSlot(device) || !IsOutputIndex(output) || !Views) return;
+void ShowSpeakerDrive(EditViews* views, qint16 device, qint16 output) {
+    if (!IsSlot(device) || !IsOutputIndex(output) || !views) return;
     const qint16 model = DeviceTables::DeviceTable[device].ModelCode;
     const std::array<qint16, 2> pair = {qint16(2 * (output / 2)), qint16(2 * (output / 2) + 1)};
     std::array<qint16, 2> shown{};
     for (int i = 0; i < 2; ++i) {
         shown[i] = ShownLoad(model, GetOutputMode(device, pair[i]));
-        Views->BlockOutputSpeakerDrive(pair[i], CodeText(DeviceTables::LoadNames, shown[i]));
+        views->BlockOutputSpeakerDrive(pair[i], CodeText(DeviceTables::LoadNames, shown[i]));
     }
     for (int load = 0; load < kLoadCount; ++load)
         for (int i = 0; i < 2; ++i)
-            Views->ShapeColor(SpeakerShape(load), pair[i], shown[i] == load ? kShapeOn : kShapeOff);
+            views->ShapeColor(SpeakerShape(load), pair[i], shown[i] == load ? kShapeOn : kShapeOff);
 }
 
-void SyncSpeakerDriveFromDevice(qint16 device, const DeviceTables::ProgramImage& received,
-                                qint16 output) {
+void SyncSpeakerDriveFromDevice(EditViews* views, qint16 device,
+                                const DeviceTables::ProgramImage& received, qint16 output) {
     if (!SyncAllowed(device) || !IsOutputIndex(output)) return;
     const qint16 mode = GetReceivedOutputMode(received, output);
     if (mode == GetOutputMode(device, output)) return;
     SetOutputMode(device, output, mode);
-    ShowSpeakerDrive(device, output);
+    ShowSpeakerDrive(views, device, output);
 }
 
 }  // namespace BlockCommands

@@ -28,32 +28,33 @@ qint16 SendStandby(qint16 device) {
 
 // A state other than 0 and 1 (from a device) keeps the page selectors, lights no page and
 // shows the unknown-code caption and no picture.
-void ShowStandbyState(qint16 device) {
+void ShowStandbyState(EditViews* views, qint16 device) {
     if (!IsSlot(device)) return;
     const DeviceEntry& entry = DeviceTables::DeviceTable[device];
     if (entry.Listed != -1) return;
     const qint16 s = Settings(device)[kStandby];
     if (DeviceSlots::DeviceTile* tile = DeviceSlots::TileOf(device))
         tile->SetStandbyStatus(s, CodeText(tile->Texts().OffOnNames, s));
-    if (entry.EditOpen != -1 || !Views) return;
+    if (entry.EditOpen != -1 || !views) return;
     const bool standby = s == 1;
-    Views->SetVisible(EditElement::FrameBtnIcon, 0, !standby);
-    Views->SetVisible(EditElement::PageBar, 0, !standby);
-    Views->SetVisible(EditElement::FramePage, kStandbyPage, standby);
-    if (standby) Views->BringToFront(EditElement::FramePage, kStandbyPage);
-    Views->StandbyPicture(s == 0 || s == 1 ? s : -1);
+    views->SetVisible(EditElement::FrameBtnIcon, 0, !standby);
+    views->SetVisible(EditElement::PageBar, 0, !standby);
+    views->SetVisible(EditElement::FramePage, kStandbyPage, standby);
+    if (standby) views->BringToFront(EditElement::FramePage, kStandbyPage);
+    views->StandbyPicture(s == 0 || s == 1 ? s : -1);
     if (s == 0) {
-        const int frame = PageFrame(Views->ShownChannel(device));
-        if (frame >= 0) Views->BringToFront(EditElement::FramePage, frame);
+        const int frame = PageFrame(views->ShownChannel(device));
+        if (frame >= 0) views->BringToFront(EditElement::FramePage, frame);
     }
 }
 
-void SyncStandbyFromDevice(qint16 device, const DeviceTables::SettingsBlock& received) {
+void SyncStandbyFromDevice(EditViews* views, qint16 device,
+                           const DeviceTables::SettingsBlock& received) {
     if (!SyncAllowed(device)) return;
     quint8& live = Settings(device)[kStandby];
     if (live == received[kStandby]) return;
     live = received[kStandby];
-    ShowStandbyState(device);
+    ShowStandbyState(views, device);
 }
 
 void RefreshPlotCursors(const ServiceHooks& services, qint16 device, qint16 channel) {

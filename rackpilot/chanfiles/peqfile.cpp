@@ -193,14 +193,14 @@ BandLoad LoadTargetBands(PlotCurves::CurveStore& curves, qint16 d, qint16 ch,
 }
 
 // The PEQ editor of the edit window, the plot handles and the channel's plot.
-void RefreshAfterLoad(PlotCurves::CurveStore& curves, const ServiceHooks& services, qint16 d,
-                      qint16 ch, quint8 fileBypass) {
+void RefreshAfterLoad(PlotCurves::CurveStore& curves, const ServiceHooks& services,
+                      EditViews* views, qint16 d, qint16 ch, quint8 fileBypass) {
     RefreshPlotCursors(services, d, ch);
-    if (Views) {
+    if (views) {
         if (IsInput(ch)) {
-            Views->InpPeqUploadEQByp(fileBypass);
+            views->InpPeqUploadEQByp(fileBypass);
             for (int b = 0; b < PF::kInPeqBands; ++b)
-                Views->InpPeqUploadSingleFilter(b, ImageBand(d, ch, b));
+                views->InpPeqUploadSingleFilter(b, ImageBand(d, ch, b));
         } else {
             const DeviceTables::ProgramImage& image = DeviceTables::ProgramImages[d];
             const int o = Entry(ch);
@@ -212,11 +212,11 @@ void RefreshAfterLoad(PlotCurves::CurveStore& curves, const ServiceHooks& servic
                 const PeqFileBand band = ImageBand(d, ch, b);
                 std::copy(band.begin(), band.end(), bands.begin() + 5 * b);
             }
-            Views->OutPeqUpload(mode, peqBypass, targetBypass, bands);
-            Views->ButtonStatus(EditButton::BtnOutPEQByp, 0, qint16(1 - peqBypass),
-                                Views->Texts().OffOnNames[std::size_t(1 - peqBypass)]);
-            Views->ButtonStatus(EditButton::BtnOutTargetPEQByp, 0, qint16(1 - targetBypass),
-                                Views->Texts().OffOnNames[std::size_t(1 - targetBypass)]);
+            views->OutPeqUpload(mode, peqBypass, targetBypass, bands);
+            views->ButtonStatus(EditButton::BtnOutPEQByp, 0, qint16(1 - peqBypass),
+                                views->Texts().OffOnNames[std::size_t(1 - peqBypass)]);
+            views->ButtonStatus(EditButton::BtnOutTargetPEQByp, 0, qint16(1 - targetBypass),
+                                views->Texts().OffOnNames[std::size_t(1 - targetBypass)]);
         }
     }
     PlaceAllPlotCursors(services, d, ch);
@@ -299,7 +299,7 @@ bool SavePeqFile(const QString& userFolder, qint16 d, qint16 ch, qint16 kind,
     return true;
 }
 
-bool LoadPeqFile(PlotCurves::CurveStore& curves, const ServiceHooks& services,
+bool LoadPeqFile(PlotCurves::CurveStore& curves, const ServiceHooks& services, EditViews* views,
                  const QString& userFolder, qint16 d, qint16 ch, qint16 kind,
                  const LanguageTable::Table& table) {
     if (!DeviceTables::IsValidSlot(d) || ch < 0 || ch > 7) return false;
@@ -338,12 +338,12 @@ bool LoadPeqFile(PlotCurves::CurveStore& curves, const ServiceHooks& services,
                                : IsInput(ch)     ? PF::kInputPeqBypass
                                                  : PF::kOutputPeqBypass;
         RefreshAfterLoad(
-            curves, services, d, ch,
+            curves, services, views, d, ch,
             quint8(BitBytes::GetBit(Entry(ch), DeviceTables::ProgramImages[d][bypassByte])));
         Warn("StrPeqFileNotLoaded", table);
         return false;
     }
-    if (refresh) RefreshAfterLoad(curves, services, d, ch, file->Bypass);
+    if (refresh) RefreshAfterLoad(curves, services, views, d, ch, file->Bypass);
     if (file->AeqFlag == 1)
         BitBytes::SetBit(ch, 1, DeviceTables::ProgramImages[d][PF::kEqToolFlags]);
     return true;

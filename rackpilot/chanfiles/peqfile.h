@@ -19,6 +19,7 @@ class CurveStore;
 
 namespace BlockCommands {
 
+class EditViews;
 struct ServiceHooks;
 
 enum PeqFileKind : qint16 { InputPeq = 0, OutputPeq = 1, TargetPeq = 2 };
@@ -60,8 +61,9 @@ bool SavePeqFile(const QString& userFolder, qint16 device, qint16 channel, qint1
 // the bypass bit are sent as they are written, the editor and plot refreshed, then the file's
 // AEQ flag is set in the image. Every refusal comes before the first change. curves: the main
 // window's, where the bands' curves are kept; services: the plot editor's handles are placed
-// through them. Questions and refusals are in table's language.
-bool LoadPeqFile(PlotCurves::CurveStore& curves, const ServiceHooks& services,
+// through them; views: the edit window whose PEQ editor shows the bands (nullptr: none).
+// Questions and refusals are in table's language.
+bool LoadPeqFile(PlotCurves::CurveStore& curves, const ServiceHooks& services, EditViews* views,
                  const QString& userFolder, qint16 device, qint16 channel, qint16 kind,
                  const LanguageTable::Table& table);
 

@@ -222,9 +222,9 @@ void CrossoverEditor::XoverModeSelectedItem(qint16 item) {
         ShowXoverFailure(d, ch);
         return;
     }
-    BlockCommands::ApplyCrossoverModeToLinkedChannels(m_c.Curves, d, ch);
+    BlockCommands::ApplyCrossoverModeToLinkedChannels(m_c.Curves, m_c.BlockViews, d, ch);
     PlotCurves::RefreshChannelPlot(m_c.Curves, d, ch);
-    BlockCommands::UpdateLatencyAlignment(d);
+    BlockCommands::UpdateLatencyAlignment(m_c.BlockViews, d);
     DeviceSlots::ShowFirLatency(d, ch, image[PF::kXoverMode + o]);
 }
 
@@ -239,7 +239,7 @@ void CrossoverEditor::ShowXoverFailure(qint16 d, qint16 ch) {
 
 bool CrossoverEditor::SendFIR(qint16 device, qint16 channel,
                               const OutputFir::FirFieldsBefore* before) {
-    return BlockCommands::SendOutputFir(m_c.Curves, device, channel, before);
+    return BlockCommands::SendOutputFir(m_c.Curves, m_c.BlockViews, device, channel, before);
 }
 
 // A design the engine refuses (it says why) puts the image and tap record back, so nothing
@@ -265,10 +265,10 @@ void CrossoverEditor::BtnFirByp_Click() {
     const EditHandlers::EditScope scope(m_c);
     quint8& bits = DeviceTables::ProgramImages[d][PF::kFirBypass];
     BitBytes::SetBit(o, BitBytes::GetBit(o, bits) == 1 ? -1 : 1, bits);
-    BlockCommands::SendFirBypass(d, ch);
-    BlockCommands::ApplyFirBypassToLinkedChannels(d, ch);
+    BlockCommands::SendFirBypass(m_c.BlockViews, d, ch);
+    BlockCommands::ApplyFirBypassToLinkedChannels(m_c.BlockViews, d, ch);
     PlotCurves::RefreshChannelPlot(m_c.Curves, d, ch);
-    BlockCommands::UpdateLatencyAlignment(d);
+    BlockCommands::UpdateLatencyAlignment(m_c.BlockViews, d);
 }
 
 void CrossoverEditor::ImgFirType_Click(qint16 index) {

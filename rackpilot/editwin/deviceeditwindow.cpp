@@ -61,7 +61,7 @@ DeviceEditWindow::DeviceEditWindow(
     const MainWindowState::ServiceHooks& mainServices, const MainWindowState::DialogHooks& dialogs,
     const LanguageTexts& texts, QWidget* parent)
     : QWidget(parent, Qt::Window),
-      EditWindowControls(this, slotState, curves, blockServices, dialogs, texts),
+      EditWindowControls(this, slotState, curves, blockServices, *this, dialogs, texts),
       m_shared(shared),
       m_mainServices(mainServices),
       m_locale(locale),

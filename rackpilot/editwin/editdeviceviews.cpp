@@ -38,5 +38,5 @@ void EditDeviceViews::SetFirNameCaption(qint16 slot, const QString& caption) {
 
 void EditDeviceViews::ShowStandbyState(qint16 slot) {
     m_next.ShowStandbyState(slot);
-    if (Shows(slot)) BlockCommands::ShowStandbyState(slot);
+    if (Shows(slot)) BlockCommands::ShowStandbyState(&m_host.Window(), slot);
 }

@@ -56,6 +56,7 @@ bool EditLiveViews::Shows(qint16 device) const {
     return m_w.Loaded() && DeviceTables::IsValidSlot(device) && device == m_w.Slots.CurrentDevice;
 }
 
+BlockCommands::EditViews* EditLiveViews::EditWindow() { return &m_w; }
 qint16 EditLiveViews::ShownChannel(qint16 slot) { return m_w.ShownChannel(slot); }
 qint16 EditLiveViews::SelectedChannel(qint16 slot) { return m_w.SelectedChannel(slot); }
 
@@ -114,7 +115,7 @@ void EditLiveViews::SyncCrossoverFromDevice(qint16 device,
         BlockCommands::ShowCrossover(m_w, device, channel);
         DeviceSlots::ShowFirLatency(device, channel, mode);
     }
-    BlockCommands::UpdateLatencyAlignment(device);
+    BlockCommands::UpdateLatencyAlignment(&m_w, device);
 }
 
 void EditLiveViews::SyncHpLpFromDevice(qint16 device, const DeviceTables::ProgramImage& received,

@@ -14,6 +14,7 @@ public:
 
     const LanguageTexts& Texts() const override { return m_next.Texts(); }
 
+    BlockCommands::EditViews* EditWindow() override;
     qint16 ShownChannel(qint16 slot) override;
     qint16 SelectedChannel(qint16 slot) override;
     void RefreshDeviceView(qint16 device) override;

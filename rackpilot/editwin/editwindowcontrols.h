@@ -53,11 +53,13 @@ struct EditWindowControls {
     EditWindowControls(QWidget* window, DeviceSlots::SlotState& slotState,
                        PlotCurves::CurveStore& curves,
                        const BlockCommands::ServiceHooks& blockServices,
+                       BlockCommands::EditViews& blockViews,
                        const MainWindowState::DialogHooks& dialogs, const LanguageTexts& language)
         : Window(window),
           Slots(slotState),
           Curves(curves),
           BlockServices(blockServices),
+          BlockViews(&blockViews),
           Dialogs(dialogs),
           Language(language) {}
     EditWindowControls(const EditWindowControls&) = delete;
@@ -79,6 +81,8 @@ struct EditWindowControls {
     // The block routines' hooks into the plot editor and the group windows (the composition
     // root's).
     const BlockCommands::ServiceHooks& BlockServices;
+    // What the block routines show on: the window itself.
+    BlockCommands::EditViews* const BlockViews;
     // The main window's dialog hooks: the whole-device dialogs, the shared popup, its handlers.
     const MainWindowState::DialogHooks& Dialogs;
     // The texts of the language the window shows (its owner's).

@@ -132,7 +132,7 @@ void EqEditor::EditPlotBand(qint16 plotBand, const std::function<void(BandBytes&
     BandBytes bytes = ReadBand(d, side, s, b);
     edit(bytes);
     StoreBand(d, side, s, b, bytes);
-    side.show(d, s, b);
+    side.show(m_c.BlockViews, d, s, b);
     side.send(d, s, b, bytes);
     side.applyToLinked(m_c.Curves, d, s, b);
     FilterMath::CalcPeqBandResponse(m_c.Curves, d, s, b);
@@ -276,7 +276,7 @@ void EqEditor::EqModeSelectedItem(qint16 Index) {
     for (ChoiceBox* c : m_c.ComboEqMode) c->cCaption(m_c.Language.EqModeNames[Index]);
     m_c.FramePar[kTargetFrame]->setVisible(Index != 0);
     BlockCommands::RefreshPlotCursors(m_c.BlockServices, d, s);
-    BlockCommands::UpdateLatencyAlignment(d);
+    BlockCommands::UpdateLatencyAlignment(m_c.BlockViews, d);
     PlotCurves::RefreshChannelPlot(m_c.Curves, d, s);
 }
 

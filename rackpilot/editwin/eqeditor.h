@@ -8,6 +8,8 @@
 #include <functional>
 #include <vector>
 
+#include "rackpilot/blockcmd/editviews.h"
+
 struct EditWindowControls;
 class PlotDock;
 class FlatPushButton;
@@ -50,7 +52,7 @@ public:
         qint16 (*send)(qint16 device, qint16 channel, qint16 band, const BandBytes& bytes);
         void (*applyToLinked)(PlotCurves::CurveStore& curves, qint16 device, qint16 channel,
                               qint16 band);
-        void (*show)(qint16 device, qint16 channel, qint16 band);
+        void (*show)(BlockCommands::EditViews* views, qint16 device, qint16 channel, qint16 band);
     };
     // One bypass bit of an EQ (input PEQ, output PEQ, output target PEQ): set, sent, shown.
     struct PeqBypass {

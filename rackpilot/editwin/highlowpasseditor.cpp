@@ -150,17 +150,17 @@ void HighLowPassEditor::LoadHPLP(qint16& device, qint16& channel, qint16& filter
     if (!EditsOutput(device, channel)) return;
     const int mode = DeviceTables::ProgramImages[device][PF::kXoverMode + channel - 4];
     if (mode == 0 || mode == 1) {
-        BlockCommands::SendHpLp(device, channel, filter);
+        BlockCommands::SendHpLp(m_c.BlockViews, device, channel, filter);
         FilterMath::CalcCrossoverResponse(m_c.Curves, device, channel, filter);
         BlockCommands::ApplyHpLpToLinkedChannels(m_c.Curves, device, channel, filter);
         PlotCurves::RefreshChannelPlot(m_c.Curves, device, channel);
     } else if (mode == 2) {
         OutputFir::CalcCrossoverFir(m_c.Curves, device, channel);
-        BlockCommands::ShowFirHpLp(device, channel);
+        BlockCommands::ShowFirHpLp(m_c.BlockViews, device, channel);
         BlockCommands::ApplyFirHpLpToLinkedChannels(m_c.Curves, device, channel);
         PlotCurves::RefreshChannelPlot(m_c.Curves, device, channel);
         DeviceSlots::ShowFirLatency(device, channel, 2);
-        BlockCommands::UpdateLatencyAlignment(device);
+        BlockCommands::UpdateLatencyAlignment(m_c.BlockViews, device);
     }
 }
 
@@ -170,6 +170,6 @@ void HighLowPassEditor::LatencyInfo_Click(qint16 index) {
     const EditHandlers::EditScope scope(m_c);
     quint8& bits = DeviceTables::ProgramImages[d][PF::kLatencyLink];
     BitBytes::SetBit(index, BitBytes::GetBit(index, bits) == 1 ? -1 : 1, bits);
-    BlockCommands::UpdateLatencyAlignment(d);
+    BlockCommands::UpdateLatencyAlignment(m_c.BlockViews, d);
     BlockCommands::SendLatencyLink(d);
 }

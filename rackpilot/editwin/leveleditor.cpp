@@ -58,12 +58,13 @@ int GainIndex(qint16 d, qint16 ch) {
 }
 
 // Toggles the mute bit of channel 0..7, sends it and lets the linked channels follow.
-void ToggleChannelMute(const BlockCommands::ServiceHooks& services, qint16 d, qint16 ch) {
+void ToggleChannelMute(const BlockCommands::ServiceHooks& services, BlockCommands::EditViews* views,
+                       qint16 d, qint16 ch) {
     quint8& bits = Byte(d, ch < 4 ? PF::kInputMute : PF::kOutputMute);
     const int bit = ch < 4 ? ch : ch - 4;
     BitBytes::SetBit(bit, qint16(1 - BitBytes::GetBit(bit, bits)), bits);
-    BlockCommands::SendMute(services, d, ch);
-    BlockCommands::ApplyMuteToLinkedChannels(services, d, ch);
+    BlockCommands::SendMute(services, views, d, ch);
+    BlockCommands::ApplyMuteToLinkedChannels(services, views, d, ch);
 }
 }  // namespace
 
@@ -74,13 +75,13 @@ qint16 LevelEditor::Dev() const { return m_c.Slots.CurrentDevice; }
 void LevelEditor::BlockInp_MuteClick(qint16 Index) {
     if (!DeviceTables::IsValidSlot(Dev()) || !IsInput(Index)) return;
     const EditScope scope(m_c);
-    ToggleChannelMute(m_c.BlockServices, Dev(), Index);
+    ToggleChannelMute(m_c.BlockServices, m_c.BlockViews, Dev(), Index);
 }
 
 void LevelEditor::BlockOut_MuteClick(qint16 Index) {
     if (!DeviceTables::IsValidSlot(Dev()) || Index < 0 || Index > 3) return;
     const EditScope scope(m_c);
-    ToggleChannelMute(m_c.BlockServices, Dev(), qint16(Index + 4));
+    ToggleChannelMute(m_c.BlockServices, m_c.BlockViews, Dev(), qint16(Index + 4));
 }
 
 void LevelEditor::BtnMute_Click(qint16 Index) {
@@ -90,12 +91,12 @@ void LevelEditor::BtnMute_Click(qint16 Index) {
     if (Index == 9 || Index == 10) {
         quint8& master = DeviceTables::DeviceSettings[d][SF::kMasterMute];
         master = quint8(1 - master);
-        BlockCommands::SendMute(m_c.BlockServices, d, Index);
+        BlockCommands::SendMute(m_c.BlockServices, m_c.BlockViews, d, Index);
         return;
     }
     const qint16 ch = Index == 8 ? m_c.Slots.SelChannel[d] : Index;
     if (ch < 0 || ch > 7) return;
-    ToggleChannelMute(m_c.BlockServices, d, ch);
+    ToggleChannelMute(m_c.BlockServices, m_c.BlockViews, d, ch);
 }
 
 void LevelEditor::BtnPolarity_Click() {
@@ -107,7 +108,7 @@ void LevelEditor::BtnPolarity_Click() {
     quint8& bits = Byte(d, s < 4 ? PF::kInputPolarity : PF::kOutputPolarity);
     const int bit = s < 4 ? s : s - 4;
     BitBytes::SetBit(bit, qint16(1 - BitBytes::GetBit(bit, bits)), bits);
-    BlockCommands::SendPolarity(d, s);
+    BlockCommands::SendPolarity(m_c.BlockViews, d, s);
     BlockCommands::ApplyPolarityToLinkedChannels(d, s);
     PlotCurves::RefreshChannelPlot(m_c.Curves, d, s);
 }
@@ -127,7 +128,7 @@ void LevelEditor::SetChannelGain(qint16 device, qint16 channel, qint16 index) {
     if (c < 0 || c > 7) return;
     StoreChannelGain(device, c, index);
     BlockCommands::SendGain(device, c);
-    BlockCommands::ApplyGainToLinkedChannels(device, c);
+    BlockCommands::ApplyGainToLinkedChannels(m_c.BlockViews, device, c);
     if (channel == 8) PlotCurves::RefreshChannelPlot(m_c.Curves, device, c);
 }
 
@@ -238,7 +239,7 @@ void LevelEditor::BtnDelayUnit_Click(qint16 Index) {
     unit = Index;
     m_c.BtnDelayUnit[0]->eStatus(unit == 0 ? 1 : 0, QStringLiteral("ms"));
     m_c.BtnDelayUnit[1]->eStatus(unit == 1 ? 1 : 0, QStringLiteral("m"));
-    BlockCommands::ShowDelay(d, m_c.Slots.SelChannel[d]);
+    BlockCommands::ShowDelay(m_c.BlockViews, d, m_c.Slots.SelChannel[d]);
 }
 
 void LevelEditor::UpDownDlyA_Change(qint16, qint16 value) {
@@ -249,7 +250,7 @@ void LevelEditor::UpDownDlyA_Change(qint16, qint16 value) {
     const auto bytes = BitBytes::BigEndian32(value);
     Byte(d, PF::kDelayHigh + s - 4) = bytes[2];
     Byte(d, PF::kDelayLow + s - 4) = bytes[3];
-    BlockCommands::SendDelay(d, s);
+    BlockCommands::SendDelay(m_c.BlockViews, d, s);
     BlockCommands::ApplyDelayToLinkedChannels(d, s);
 }
 
@@ -259,7 +260,7 @@ void LevelEditor::UpDownDlyF_Change(qint16, qint16 value) {
     const qint16 s = m_c.Slots.SelChannel[d];
     const EditScope scope(m_c);
     Byte(d, PF::kDelayFine + s - 4) = quint8(value);
-    BlockCommands::SendDelay(d, s);
+    BlockCommands::SendDelay(m_c.BlockViews, d, s);
     BlockCommands::ApplyDelayToLinkedChannels(d, s);
 }
 
@@ -286,7 +287,7 @@ void LevelEditor::TextDly_Enter() {
             Byte(d, PF::kDelayHigh + o) = quint8(kMaxStoredWhole >> 8);
             Byte(d, PF::kDelayLow + o) = quint8(kMaxStoredWhole & 255);
         }
-        BlockCommands::ShowDelay(d, s);
+        BlockCommands::ShowDelay(m_c.BlockViews, d, s);
         return;
     }
     if (!IsOutput(s)) return;
@@ -304,7 +305,7 @@ void LevelEditor::TextDly_Enter() {
     Byte(d, PF::kDelayFine + o) = quint8(fine);
     m_c.UpDownDlyA->SetValues(qint16(whole));
     m_c.UpDownDlyF->SetValues(qint16(fine));
-    BlockCommands::SendDelay(d, s);
+    BlockCommands::SendDelay(m_c.BlockViews, d, s);
     BlockCommands::ApplyDelayToLinkedChannels(d, s);
 }
 

@@ -173,7 +173,7 @@ void LinkEditor::SelectSpeakerDrive(qint16 output, qint16 Index, const std::vect
     const qint16 code = Index >= 0 && Index < qint16(codes.size()) ? codes[Index] : 0;
     const EditScope scope(m_c);
     BlockCommands::SetOutputMode(d, output, code);
-    BlockCommands::ShowSpeakerDrive(d, output);
+    BlockCommands::ShowSpeakerDrive(m_c.BlockViews, d, output);
     BlockCommands::SendSpeakerDrive(d, output);
     BlockCommands::RefreshMeterScales(m_c, d);
 }

@@ -33,11 +33,11 @@ void RefreshPageLayout(EditWindowControls& w, qint16 device) {
         w.LevelMeters[2 * k + 5]->setVisible(true);
         w.ChannelCaptions[2 * k + 4]->setText(k == 0 ? QStringLiteral("1") : QStringLiteral("3"));
         w.ChannelCaptions[2 * k + 5]->setVisible(true);
-        ShowSpeakerDrive(device, qint16(2 * k));
-        ShowSpeakerDrive(device, qint16(2 * k + 1));
+        ShowSpeakerDrive(w.BlockViews, device, qint16(2 * k));
+        ShowSpeakerDrive(w.BlockViews, device, qint16(2 * k + 1));
         for (int i : {2 * k, 2 * k + 1})
             EditDesign::SetShapeColors(w.ShapeBridge[i], QColor(64, 64, 64), QColor(128, 128, 128));
-        ShowSpeakerDrive(device, qint16(2 * k));
+        ShowSpeakerDrive(w.BlockViews, device, qint16(2 * k));
         ApplySpeakerDriveLinks(w, device);
     }
     ApplyModelAndLockState(w, device);
@@ -52,7 +52,7 @@ void SetInputMeterScales(EditWindowControls& w, qint16 device) {
     const qint16 page = w.Slots.EditChannel[device];
     if (page >= 0 && page < 4) {
         w.MeterPanel->SetLabelScale(device, page, scale);
-        ShowGate(device, page);
+        ShowGate(w.BlockViews, device, page);
     }
 }
 

@@ -49,17 +49,17 @@ void PageNavigator::ChangePages(qint16 idx, qint16 nPg) {
         } else {
             SetPageChannel(idx, m_c.Slots.SelChannel[idx]);
         }
-        BlockCommands::ShowStandbyState(idx);
+        BlockCommands::ShowStandbyState(m_c.BlockViews, idx);
         if (!InStandby(idx)) ShowPageFrame(0);
     } else if (nPg == 8) {
         fillSelectedChannel();
         BlockCommands::LockPageControls(m_c, idx);
-        BlockCommands::ShowStandbyState(idx);
+        BlockCommands::ShowStandbyState(m_c.BlockViews, idx);
         if (!InStandby(idx)) ShowPageFrame(1);
     } else if (nPg == 9) {
         fillSelectedChannel();
         BlockCommands::ShowPageControls(m_c, idx);
-        BlockCommands::ShowStandbyState(idx);
+        BlockCommands::ShowStandbyState(m_c.BlockViews, idx);
         if (!InStandby(idx)) ShowPageFrame(2);
     } else {
         return;

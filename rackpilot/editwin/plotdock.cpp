@@ -29,8 +29,9 @@ PlotDock::~PlotDock() {
 
 ChannelPlotWindow* PlotDock::Plot() {
     if (!m_c.ChannelPlot)
-        m_c.ChannelPlot = new ChannelPlotWindow(m_state, m_c.Choices, m_folders, m_c.Curves,
-                                                m_services, m_c.Dialogs, m_c.Language, m_c.Slots);
+        m_c.ChannelPlot =
+            new ChannelPlotWindow(m_state, m_c.Choices, m_folders, m_c.Curves, m_services,
+                                  m_c.BlockViews, m_c.Dialogs, m_c.Language, m_c.Slots);
     return m_c.ChannelPlot;
 }
 

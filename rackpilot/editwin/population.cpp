@@ -86,11 +86,12 @@ void ClampThreshold(qint16 model, quint8& byte) {
 
 void FillInputPage(EditWindowControls& w, qint16 device, qint16 ch) {
     const DeviceTables::ProgramImage& image = DeviceTables::ProgramImages[device];
-    ShowDlf(device, ch);
-    ShowGate(device, ch);
+    ShowDlf(w.BlockViews, device, ch);
+    ShowGate(w.BlockViews, device, ch);
     w.GainFaders[8]->Upload(image[PF::kInputGainHigh + ch], image[PF::kInputGainLow + ch]);
     w.GainFaders[8]->SetStringGroupGain(DeviceTables::DeviceSettings[device][SF::kGroupGain + ch]);
-    ShowMuteState(w.BlockServices, device, ch, BitBytes::GetBit(ch, image[PF::kInputMute]));
+    ShowMuteState(w.BlockServices, w.BlockViews, device, ch,
+                  BitBytes::GetBit(ch, image[PF::kInputMute]));
     w.BtnPolarity->eStatus(BitBytes::GetBit(ch, image[PF::kInputPolarity]), w.Language.Inv);
     RefreshPlotCursors(w.BlockServices, device, ch);
     std::array<quint8, 60> bands{};
@@ -112,7 +113,8 @@ void FillOutputPage(EditWindowControls& w, qint16 device, qint16 ch) {
     const qint16 model = DeviceTables::DeviceTable[device].ModelCode;
     w.GainFaders[8]->Upload(image[PF::kOutputGainHigh + o], image[PF::kOutputGainLow + o]);
     w.GainFaders[8]->SetStringGroupGain(kNoGroupGain);
-    ShowMuteState(w.BlockServices, device, ch, BitBytes::GetBit(o, image[PF::kOutputMute]));
+    ShowMuteState(w.BlockServices, w.BlockViews, device, ch,
+                  BitBytes::GetBit(o, image[PF::kOutputMute]));
     w.BtnPolarity->eStatus(BitBytes::GetBit(o, image[PF::kOutputPolarity]), w.Language.Inv);
     // A threshold stored beyond the scale shows at the scale's end; the copy keeps what the
     // amplifier holds until an edit sends the shown value.
@@ -133,7 +135,7 @@ void FillOutputPage(EditWindowControls& w, qint16 device, qint16 ch) {
     const qint16 unit = DeviceTables::ProgramLists[device].DelayUnit;
     w.BtnDelayUnit[0]->eStatus(unit == 0 ? 1 : 0, "ms");
     w.BtnDelayUnit[1]->eStatus(unit == 1 ? 1 : 0, "m");
-    SendDelay(device, ch);
+    SendDelay(w.BlockViews, device, ch);
     RefreshPlotCursors(w.BlockServices, device, ch);
     std::array<quint8, 110> bands{};
     for (int b = 0; b < 22; ++b) {
@@ -173,25 +175,25 @@ void RefreshDeviceView(EditWindowControls& w, qint16 device) {
         w.GainFaders[4 + o]->SetStringGroupGain(kNoGroupGain);
     }
     for (int i = 0; i < 4; ++i)
-        ShowMuteState(w.BlockServices, device, qint16(i),
+        ShowMuteState(w.BlockServices, w.BlockViews, device, qint16(i),
                       BitBytes::GetBit(i, image[PF::kInputMute]));
     for (int o = 0; o < 4; ++o)
-        ShowMuteState(w.BlockServices, device, qint16(4 + o),
+        ShowMuteState(w.BlockServices, w.BlockViews, device, qint16(4 + o),
                       BitBytes::GetBit(o, image[PF::kOutputMute]));
-    ShowMuteState(w.BlockServices, device, 9, settings[SF::kMasterMute]);
+    ShowMuteState(w.BlockServices, w.BlockViews, device, 9, settings[SF::kMasterMute]);
     w.SignalGenerator->Upload(settings[SF::kNoiseGenerator], settings[SF::kNoiseGenerator + 2],
                               settings[SF::kNoiseGenerator + 1]);
-    ShowInputSource(device, 0);
-    ShowInputSource(device, 1);
-    ShowOutputSources(device);
+    ShowInputSource(w.BlockViews, device, 0);
+    ShowInputSource(w.BlockViews, device, 1);
+    ShowOutputSources(w.BlockViews, device);
     for (int b = 0; b < 4; ++b)
         for (int a = 0; a < 2; ++a) {
             const quint8 v = image[PF::kMixMatrix + 4 * a + b];
             w.MixerCells[2 * b + a]->SetValues(v & 127, (v & 128) ? 1 : 0);
-            ShowRoutingPoint(device, qint16(a), qint16(b));
+            ShowRoutingPoint(w.BlockViews, device, qint16(a), qint16(b));
         }
-    ShowSpeakerDrive(device, 0);
-    ShowSpeakerDrive(device, 2);
+    ShowSpeakerDrive(w.BlockViews, device, 0);
+    ShowSpeakerDrive(w.BlockViews, device, 2);
     StoreLinkModes(device, image[PF::kInputLink], 0);
     ShowLinkGain(w, device, 0);
     StoreLinkModes(device, image[PF::kOutputLink], 4);
@@ -200,7 +202,7 @@ void RefreshDeviceView(EditWindowControls& w, qint16 device) {
     w.OutLink->Upload(image[PF::kOutputLink], 0, model);
     ShowChannelNames(w, device);
     RefreshPageLayout(w, device);
-    UpdateLatencyAlignment(device);
+    UpdateLatencyAlignment(w.BlockViews, device);
     w.Curves.ClearPeqCurveCache(device);
 }
 
@@ -241,7 +243,7 @@ void FillEditWindow(EditWindowControls& w, qint16 device) {
     else
         FillOutputPage(w, device, ch);
     LockBlockControls(w, device, ch);
-    UpdateLatencyAlignment(device);
+    UpdateLatencyAlignment(w.BlockViews, device);
     RefreshMeterScales(w, device);
 }
 

@@ -56,7 +56,7 @@ void RoutingEditor::InpSrcSelectedItem(qint16 p, qint16 item) {
     if (BitBytes::GetBit(p, bits) == item) return;
     const EditScope scope(m_c);
     BitBytes::SetBit(p, item, bits);
-    BlockCommands::ShowInputSource(d, p);
+    BlockCommands::ShowInputSource(m_c.BlockViews, d, p);
     BlockCommands::SendInputSource(d, p);
 }
 
@@ -88,7 +88,7 @@ void RoutingEditor::SrcRoutSelectedItem(qint16 k, qint16 item) {
         else if (item >= 4 && other < 4)
             other = quint8(other + 4);
     }
-    BlockCommands::ShowOutputSources(d);
+    BlockCommands::ShowOutputSources(m_c.BlockViews, d);
     BlockCommands::SendOutputSources(d);
 }
 
@@ -100,7 +100,7 @@ void RoutingEditor::MixerCell_StatusChanged(qint16 Index, qint16 status) {
     const qint16 a = Index & 1, b = Index / 2;
     const EditScope scope(m_c);
     BitBytes::SetBit(7, status, DeviceTables::ProgramImages[d][PF::kMixMatrix + 4 * a + b]);
-    BlockCommands::ShowRoutingPoint(d, a, b);
+    BlockCommands::ShowRoutingPoint(m_c.BlockViews, d, a, b);
     BlockCommands::SendRoutingPoint(d, a, b);
 }
 
@@ -111,7 +111,7 @@ void RoutingEditor::MixerCell_ValueChanged(qint16 Index, qint16 value) {
     const EditScope scope(m_c);
     quint8& cell = DeviceTables::ProgramImages[d][PF::kMixMatrix + 4 * a + b];
     cell = quint8(BitBytes::GetBit(7, cell) * 128 + (value & 127));
-    BlockCommands::ShowRoutingPoint(d, a, b);
+    BlockCommands::ShowRoutingPoint(m_c.BlockViews, d, a, b);
     BlockCommands::SendRoutingPoint(d, a, b);
 }
 
@@ -130,7 +130,7 @@ void RoutingEditor::SignalGenerator_TypeChanged(quint8 type) {
     if (!DeviceTables::IsValidSlot(d)) return;
     const EditScope scope(m_c);
     DeviceTables::DeviceSettings[d][kNoiseType] = type;
-    BlockCommands::ShowOutputSources(d);
+    BlockCommands::ShowOutputSources(m_c.BlockViews, d);
     BlockCommands::SendNoiseGenerator(d);
 }
 
@@ -139,9 +139,9 @@ void RoutingEditor::SignalGenerator_EnableChanged(quint8 on) {
     if (!DeviceTables::IsValidSlot(d)) return;
     const EditScope scope(m_c);
     DeviceTables::DeviceSettings[d][kNoiseOn] = on;
-    BlockCommands::ShowInputSource(d, 0);
-    BlockCommands::ShowInputSource(d, 1);
-    BlockCommands::ShowOutputSources(d);
+    BlockCommands::ShowInputSource(m_c.BlockViews, d, 0);
+    BlockCommands::ShowInputSource(m_c.BlockViews, d, 1);
+    BlockCommands::ShowOutputSources(m_c.BlockViews, d);
     BlockCommands::SendNoiseGenerator(d);
 }
 

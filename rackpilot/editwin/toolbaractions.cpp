@@ -389,7 +389,7 @@ void ToolbarActions::ImageStandby_Click() {
     if (!DeviceTables::IsValidSlot(d)) return;
     quint8& standby = DeviceTables::DeviceSettings[d][SF::kStandby];
     standby = standby == 1 ? 0 : 1;
-    BlockCommands::ShowStandbyState(d);
+    BlockCommands::ShowStandbyState(m_c.BlockViews, d);
     BlockCommands::SendStandby(d);
 }
 

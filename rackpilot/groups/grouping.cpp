@@ -52,14 +52,14 @@ std::array<int, 5> InputBandBytes(qint16 i, qint16 b) {
             DeviceTables::TableByte(PF::kInPeqGain, i, b)};
 }
 
-bool EditShowing(qint16 s, qint16 i) {
-    return Entry(s).Listed != 0 && Entry(s).EditOpen == -1 && BlockCommands::Views &&
-           BlockCommands::Views->ShownChannel(s) == i;
+bool EditShowing(const BlockCommands::EditViews* editViews, qint16 s, qint16 i) {
+    return Entry(s).Listed != 0 && Entry(s).EditOpen == -1 && editViews &&
+           editViews->ShownChannel(s) == i;
 }
 
 // The edit window's docked plot shows the selected channel on every page, the overview included.
-bool PlotShowing(qint16 s, qint16 i) {
-    const qint16 selected = BlockCommands::Views ? BlockCommands::Views->SelectedChannel(s) : 0;
+bool PlotShowing(const BlockCommands::EditViews* editViews, qint16 s, qint16 i) {
+    const qint16 selected = editViews ? editViews->SelectedChannel(s) : 0;
     return Entry(s).Listed != 0 && Entry(s).EditOpen == -1 && selected == i;
 }
 
@@ -134,28 +134,30 @@ bool PeqUserLocked(qint16 s) {
 // ---- Per-channel operations
 
 void SendChannelMute(const GroupState& groups, const BlockCommands::ServiceHooks& blockServices,
-                     qint16 g, qint16 s, qint16 i) {
+                     BlockCommands::EditViews* editViews, qint16 g, qint16 s, qint16 i) {
     if (!ValidGroup(g) || !ValidMember(s, i)) return;
     const quint8 mute = groups.GroupTable[g].Mute;
     quint8& bits = Image(s)[PF::kInputMute];
     if (GetBit(i, bits) == mute) return;
     BitBytes::SetBit(i, mute, bits);
     DeviceLink::SendCommand(s, DeviceLink::CmdMute, 0, quint8(i), mute, 0, 0, 0, 0, 0);
-    if (Entry(s).Listed != 0) BlockCommands::ShowMuteState(blockServices, s, i, mute);
+    if (Entry(s).Listed != 0) BlockCommands::ShowMuteState(blockServices, editViews, s, i, mute);
 }
 
-void SendChannelGain(const GroupState& groups, qint16 g, qint16 s, qint16 i) {
+void SendChannelGain(const GroupState& groups, BlockCommands::EditViews* editViews, qint16 g,
+                     qint16 s, qint16 i) {
     if (!ValidGroup(g) || !ValidMember(s, i)) return;
     const quint8 gain = groups.GroupTable[g].Gain;
     quint8& stored = Settings(s)[SF::kGroupGain + i];
     if (stored == gain || Entry(s).Listed == 0) return;
     stored = gain;
     DeviceLink::SendCommand(s, DeviceLink::CmdGain, 4, quint8(i), 0, gain, 0, 0, 0, 0);
-    if (Entry(s).EditOpen != 0) BlockCommands::ShowGroupGain(s, i);
+    if (Entry(s).EditOpen != 0) BlockCommands::ShowGroupGain(editViews, s, i);
 }
 
-void ApplyChannelPeqBand(const GroupState& groups, PlotCurves::CurveStore& curves, qint16 g,
-                         qint16 s, qint16 i, qint16 b) {
+void ApplyChannelPeqBand(const GroupState& groups, PlotCurves::CurveStore& curves,
+                         BlockCommands::EditViews* editViews, qint16 g, qint16 s, qint16 i,
+                         qint16 b) {
     if (!ValidGroup(g) || !ValidMember(s, i) || !ValidBand(b) || PeqUserLocked(s)) return;
     const std::array<quint8, 5> band = GroupBand(groups.GroupTable[g], b);
     const std::array<int, 5> at = InputBandBytes(i, b);
@@ -166,13 +168,13 @@ void ApplyChannelPeqBand(const GroupState& groups, PlotCurves::CurveStore& curve
     for (int k = 0; k < 5; ++k) img[at[k]] = band[k];
     FilterMath::CalcPeqBandResponse(curves, s, i, b);
     BlockCommands::SendInputPeqBandBytes(s, i, b, band);
-    if (EditShowing(s, i)) BlockCommands::ShowInputPeqBand(s, i, b);
-    if (PlotShowing(s, i)) PlotCurves::RefreshChannelPlot(curves, s, i);
+    if (EditShowing(editViews, s, i)) BlockCommands::ShowInputPeqBand(editViews, s, i, b);
+    if (PlotShowing(editViews, s, i)) PlotCurves::RefreshChannelPlot(curves, s, i);
 }
 
 void SendChannelPeqEnable(const GroupState& groups, PlotCurves::CurveStore& curves,
-                          const BlockCommands::ServiceHooks& blockServices, qint16 g, qint16 s,
-                          qint16 i) {
+                          const BlockCommands::ServiceHooks& blockServices,
+                          BlockCommands::EditViews* editViews, qint16 g, qint16 s, qint16 i) {
     if (!ValidGroup(g) || !ValidMember(s, i) || PeqUserLocked(s)) return;
     const quint8 bypass = groups.GroupTable[g].PeqBypass;
     quint8& bits = Image(s)[PF::kInputPeqBypass];
@@ -180,16 +182,16 @@ void SendChannelPeqEnable(const GroupState& groups, PlotCurves::CurveStore& curv
     BitBytes::SetBit(i, bypass, bits);
     if (Entry(s).Listed == 0) return;
     BlockCommands::SendInputPeqBypass(s, i);
-    if (EditShowing(s, i) && BlockCommands::Views) BlockCommands::Views->InpPeqUploadEQByp(bypass);
-    if (PlotShowing(s, i)) {
+    if (EditShowing(editViews, s, i)) editViews->InpPeqUploadEQByp(bypass);
+    if (PlotShowing(editViews, s, i)) {
         PlotCurves::RefreshChannelPlot(curves, s, i);
         BlockCommands::RefreshPlotCursors(blockServices, s, i);
     }
 }
 
 void PushGroupPeq(const GroupState& groups, PlotCurves::CurveStore& curves,
-                  const BlockCommands::ServiceHooks& blockServices, qint16 g, qint16 s, qint16 i,
-                  qint16 n) {
+                  const BlockCommands::ServiceHooks& blockServices,
+                  BlockCommands::EditViews* editViews, qint16 g, qint16 s, qint16 i, qint16 n) {
     if (!ValidGroup(g) || !ValidMember(s, i)) return;
     n = std::clamp<qint16>(n, 0, GroupRecord::kBands);
     quint8& high = Settings(s)[SF::kGroupBandMasks + i];
@@ -199,28 +201,31 @@ void PushGroupPeq(const GroupState& groups, PlotCurves::CurveStore& curves,
         mask |= quint16(1u << b);
         high = quint8(mask >> 8);
         low = quint8(mask & 0xFF);
-        ApplyChannelPeqBand(groups, curves, g, s, i, b);
+        ApplyChannelPeqBand(groups, curves, editViews, g, s, i, b);
     }
     for (int b = n; b < GroupRecord::kBands; ++b) mask &= quint16(~(1u << b));
     high = quint8(mask >> 8);
     low = quint8(mask & 0xFF);
-    if (n > 0) SendChannelPeqEnable(groups, curves, blockServices, g, s, i);
+    if (n > 0) SendChannelPeqEnable(groups, curves, blockServices, editViews, g, s, i);
 }
 
 // ---- Fan-out
 
 void SendGroupMute(const GroupState& groups, const BlockCommands::ServiceHooks& blockServices,
                    AutoUpdates::LiveViews& live, qint16 g) {
+    BlockCommands::EditViews* const editViews = live.EditWindow();
     if (ValidGroup(g))
-        SendToMembers(groups, live, g, [&groups, &blockServices, g](qint16 s, qint16 i) {
-            SendChannelMute(groups, blockServices, g, s, i);
+        SendToMembers(groups, live, g, [&groups, &blockServices, editViews, g](qint16 s, qint16 i) {
+            SendChannelMute(groups, blockServices, editViews, g, s, i);
         });
 }
 
 void SendGroupGain(const GroupState& groups, AutoUpdates::LiveViews& live, qint16 g) {
+    BlockCommands::EditViews* const editViews = live.EditWindow();
     if (ValidGroup(g))
-        SendToMembers(groups, live, g,
-                      [&groups, g](qint16 s, qint16 i) { SendChannelGain(groups, g, s, i); });
+        SendToMembers(groups, live, g, [&groups, editViews, g](qint16 s, qint16 i) {
+            SendChannelGain(groups, editViews, g, s, i);
+        });
 }
 
 bool IsGroupBand(const GroupState& groups, qint16 g, qint16 b) {
@@ -230,18 +235,20 @@ bool IsGroupBand(const GroupState& groups, qint16 g, qint16 b) {
 void SendGroupPeqBand(const GroupState& groups, PlotCurves::CurveStore& curves,
                       AutoUpdates::LiveViews& live, qint16 g, qint16 b) {
     if (!IsGroupBand(groups, g, b)) return;
-    SendToMembers(groups, live, g, [&groups, &curves, g, b](qint16 s, qint16 i) {
-        ApplyChannelPeqBand(groups, curves, g, s, i, b);
+    BlockCommands::EditViews* const editViews = live.EditWindow();
+    SendToMembers(groups, live, g, [&groups, &curves, editViews, g, b](qint16 s, qint16 i) {
+        ApplyChannelPeqBand(groups, curves, editViews, g, s, i, b);
     });
 }
 
 void SendGroupPeqBands(const GroupState& groups, PlotCurves::CurveStore& curves,
                        AutoUpdates::LiveViews& live, qint16 g) {
     if (!ValidGroup(g)) return;
+    BlockCommands::EditViews* const editViews = live.EditWindow();
     MemberSends sends;
     for (qint16 b = 0; IsGroupBand(groups, g, b); ++b)
         ForReachableMembers(groups, g, [&](qint16 s, qint16 i) {
-            sends.To(s, [&] { ApplyChannelPeqBand(groups, curves, g, s, i, b); });
+            sends.To(s, [&] { ApplyChannelPeqBand(groups, curves, editViews, g, s, i, b); });
         });
     sends.Finish(live);
 }
@@ -250,12 +257,14 @@ void SyncMemberToGroup(const GroupState& groups, PlotCurves::CurveStore& curves,
                        const BlockCommands::ServiceHooks& blockServices,
                        AutoUpdates::LiveViews& live, qint16 g, qint16 s, qint16 i) {
     if (!ValidGroup(g) || !ValidMember(s, i)) return;
+    BlockCommands::EditViews* const editViews = live.EditWindow();
     MemberSends sends;
     for (qint16 b = 0; IsGroupBand(groups, g, b); ++b)
         if (CanApplyToChannel(groups, g, s, i))
-            sends.To(s, [&] { ApplyChannelPeqBand(groups, curves, g, s, i, b); });
+            sends.To(s, [&] { ApplyChannelPeqBand(groups, curves, editViews, g, s, i, b); });
     if (CanApplyToChannel(groups, g, s, i))
-        sends.To(s, [&] { SendChannelPeqEnable(groups, curves, blockServices, g, s, i); });
+        sends.To(s,
+                 [&] { SendChannelPeqEnable(groups, curves, blockServices, editViews, g, s, i); });
     sends.Finish(live);
 }
 
@@ -263,9 +272,11 @@ void SendGroupPeqEnable(const GroupState& groups, PlotCurves::CurveStore& curves
                         const BlockCommands::ServiceHooks& blockServices,
                         AutoUpdates::LiveViews& live, qint16 g) {
     if (!ValidGroup(g)) return;
-    SendToMembers(groups, live, g, [&groups, &curves, &blockServices, g](qint16 s, qint16 i) {
-        SendChannelPeqEnable(groups, curves, blockServices, g, s, i);
-    });
+    BlockCommands::EditViews* const editViews = live.EditWindow();
+    SendToMembers(groups, live, g,
+                  [&groups, &curves, &blockServices, editViews, g](qint16 s, qint16 i) {
+                      SendChannelPeqEnable(groups, curves, blockServices, editViews, g, s, i);
+                  });
 }
 
 // ---- Group-wide operations
@@ -344,7 +355,8 @@ void CopyChannelPeqToGroup(GroupState& groups, qint16 g, qint16 source) {
     r.Mute = quint8(GetBit(i, img[PF::kInputMute]));
 }
 
-void RemoveGroup(GroupState& groups, const BlockCommands::ServiceHooks& blockServices, qint16 g) {
+void RemoveGroup(GroupState& groups, const BlockCommands::ServiceHooks& blockServices,
+                 BlockCommands::EditViews* editViews, qint16 g) {
     if (!ValidGroup(g)) return;
     GroupRecord& r = groups.GroupTable[g];
     for (qint16 s = 1; s < DeviceTables::kSlotCount; ++s) {
@@ -358,9 +370,10 @@ void RemoveGroup(GroupState& groups, const BlockCommands::ServiceHooks& blockSer
                 st[SF::kGroupBandMasks + i] = 0;
                 st[SF::kGroupBandMasks + DeviceTables::kChannelCount + i] = 0;
                 SendChannelGroupBytes(s, i);
-                if (Entry(s).Listed != 0) BlockCommands::ShowMuteState(blockServices, s, i, r.Mute);
+                if (Entry(s).Listed != 0)
+                    BlockCommands::ShowMuteState(blockServices, editViews, s, i, r.Mute);
                 if (Entry(s).EditOpen != 0) {
-                    BlockCommands::ShowGroupGain(s, i);
+                    BlockCommands::ShowGroupGain(editViews, s, i);
                     SlotWindows::SyncChannelToggle(s, i);
                 }
             }

@@ -3,7 +3,8 @@
 // operations the group windows call, group removal and the PEQ sync comparison.
 // Arguments: the group state groups (the main window's), group g 0..7, device slot s 1..32,
 // input i 0..3, band b 0..11; out-of-range arguments do nothing. Member index m = 4 x s + i.
-// blockServices: the block routines' hooks (the composition root's), for the views of a member.
+// blockServices: the block routines' hooks (the composition root's), for the views of a member;
+// editViews: the edit window a member shows on (nullptr: none). The fan-outs take it from live.
 #pragma once
 #include <QtGlobal>
 #include <array>
@@ -44,18 +45,20 @@ bool PeqUserLocked(qint16 s);
 
 // Per-channel operations: each compares first and acts only on a difference.
 void SendChannelMute(const GroupState& groups, const BlockCommands::ServiceHooks& blockServices,
-                     qint16 g, qint16 s, qint16 i);
-void SendChannelGain(const GroupState& groups, qint16 g, qint16 s, qint16 i);
-void ApplyChannelPeqBand(const GroupState& groups, PlotCurves::CurveStore& curves, qint16 g,
-                         qint16 s, qint16 i, qint16 b);
+                     BlockCommands::EditViews* editViews, qint16 g, qint16 s, qint16 i);
+void SendChannelGain(const GroupState& groups, BlockCommands::EditViews* editViews, qint16 g,
+                     qint16 s, qint16 i);
+void ApplyChannelPeqBand(const GroupState& groups, PlotCurves::CurveStore& curves,
+                         BlockCommands::EditViews* editViews, qint16 g, qint16 s, qint16 i,
+                         qint16 b);
 void SendChannelPeqEnable(const GroupState& groups, PlotCurves::CurveStore& curves,
-                          const BlockCommands::ServiceHooks& blockServices, qint16 g, qint16 s,
-                          qint16 i);
+                          const BlockCommands::ServiceHooks& blockServices,
+                          BlockCommands::EditViews* editViews, qint16 g, qint16 s, qint16 i);
 // Claims group bands 0..n-1 of the member in its band mask (n..11 released, 12..15 kept),
 // copies those bands and, for n > 0, the PEQ bypass to it. The mask is not written.
 void PushGroupPeq(const GroupState& groups, PlotCurves::CurveStore& curves,
-                  const BlockCommands::ServiceHooks& blockServices, qint16 g, qint16 s, qint16 i,
-                  qint16 n);
+                  const BlockCommands::ServiceHooks& blockServices,
+                  BlockCommands::EditViews* editViews, qint16 g, qint16 s, qint16 i, qint16 n);
 
 // Fan-out walks over the reachable members (Member set and CanApplyToChannel). An amplifier that
 // leaves an exchange unanswered is found again at once and what the command touched read back,
@@ -101,7 +104,8 @@ void CopyChannelPeqToGroup(GroupState& groups, qint16 g, qint16 source);
 
 // Withdraws the group's claims from its members on their devices (members in conflict are left
 // alone), clears their out-of-step flags and empties the record but for its settings.
-void RemoveGroup(GroupState& groups, const BlockCommands::ServiceHooks& blockServices, qint16 g);
+void RemoveGroup(GroupState& groups, const BlockCommands::ServiceHooks& blockServices,
+                 BlockCommands::EditViews* editViews, qint16 g);
 
 // True when input band b of member (s, i) and the member's input PEQ bypass bit equal group
 // band b and the group's bypass: the bytes the fan-out writes.

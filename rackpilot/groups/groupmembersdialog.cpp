@@ -437,13 +437,14 @@ bool GroupMembersDialog::SyncGroup(qint16 group) {
     for (qint16 d = 1; d < kSlots; ++d) {
         for (qint16 c = 0; c < 4; ++c) {
             if (r.Members[4 * d + c] != -1) continue;
-            Grouping::SendChannelGain(m_set.Groups(), group, d, c);
+            Grouping::SendChannelGain(m_set.Groups(), m_set.EditWindow(), group, d, c);
             m_set.State().RefreshingGroupWindow = -1;
-            Grouping::SendChannelMute(m_set.Groups(), m_set.BlockServices(), group, d, c);
+            Grouping::SendChannelMute(m_set.Groups(), m_set.BlockServices(), m_set.EditWindow(),
+                                      group, d, c);
             m_set.State().RefreshingGroupWindow = 0;
             r.PeqCount = m_groupFilterCount;
-            Grouping::PushGroupPeq(m_set.Groups(), m_set.Curves(), m_set.BlockServices(), group, d,
-                                   c, r.PeqCount);
+            Grouping::PushGroupPeq(m_set.Groups(), m_set.Curves(), m_set.BlockServices(),
+                                   m_set.EditWindow(), group, d, c, r.PeqCount);
             Grouping::SendChannelGroupBytes(d, c);
             BitBytes::SetBit(c, 1, DeviceTables::DeviceSettings[d][SF::kDeviceGroupBits]);
             Grouping::SendDeviceGroupByte(d);
@@ -460,12 +461,13 @@ void GroupMembersDialog::SyncGroupEdit(qint16 group) {
             const int k = 4 * d + c;
             if (r.Members[k] != -1) continue;
             if (Grouping::CanApplyToChannel(m_set.Groups(), group, d, c)) {
-                Grouping::SendChannelGain(m_set.Groups(), group, d, c);
-                Grouping::SendChannelMute(m_set.Groups(), m_set.BlockServices(), group, d, c);
+                Grouping::SendChannelGain(m_set.Groups(), m_set.EditWindow(), group, d, c);
+                Grouping::SendChannelMute(m_set.Groups(), m_set.BlockServices(), m_set.EditWindow(),
+                                          group, d, c);
             }
             if (Grouping::CanApplyToChannel(m_set.Groups(), group, d, c)) {
-                Grouping::PushGroupPeq(m_set.Groups(), m_set.Curves(), m_set.BlockServices(), group,
-                                       d, c, r.PeqCount);
+                Grouping::PushGroupPeq(m_set.Groups(), m_set.Curves(), m_set.BlockServices(),
+                                       m_set.EditWindow(), group, d, c, r.PeqCount);
                 Grouping::SendChannelGroupBytes(d, c);
             }
             if (m_set.Groups().ChannelConflict[k] == 0) {

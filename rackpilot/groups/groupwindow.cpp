@@ -27,6 +27,7 @@
 #include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/languagetexts.h"
 #include "rackpilot/link/starttables.h"
+#include "rackpilot/mainwin/liveviews.h"
 
 using UiLayout::Place;
 using namespace GroupEditParts;
@@ -385,7 +386,7 @@ void GroupWindow::closeEvent(QCloseEvent* e) {
             e->ignore();
             return;
         }
-        Grouping::RemoveGroup(m_groups, m_blockServices, m_group);
+        Grouping::RemoveGroup(m_groups, m_blockServices, m_live.EditWindow(), m_group);
     }
     m_unloaded = true;
     e->accept();

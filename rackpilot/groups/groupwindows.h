@@ -66,6 +66,8 @@ public:
     Grouping::GroupState& Groups() { return m_groups; }
     PlotCurves::CurveStore& Curves() { return m_curves; }
     const BlockCommands::ServiceHooks& BlockServices() const { return m_blockServices; }
+    // The edit window the members show on: the live views' (nullptr: none).
+    BlockCommands::EditViews* EditWindow() const { return m_live->EditWindow(); }
     // What the windows, their plots and the group dialog keep between calls.
     Grouping::GroupWindowState& State() { return m_state; }
 

@@ -176,7 +176,8 @@ ToolChange FollowSameProgram(PlotCurves::CurveStore& curves,
     for (qint16 o = 0; o < 4; ++o) {
         const qint16 bit = GetBit(o, received.Program[P::kOutputEqMode]);
         if (GetBit(o, Live(dev)[P::kOutputEqMode]) != bit)
-            BlockCommands::SyncEqModeFromDevice(curves, blockServices, dev, qint16(4 + o), bit);
+            BlockCommands::SyncEqModeFromDevice(curves, blockServices, v.EditWindow(), dev,
+                                                qint16(4 + o), bit);
     }
     {
         const DeviceLink::NoSend quiet(DeviceLink::NoSend::End::Clear);
@@ -236,24 +237,26 @@ void FollowLinks(LiveViews& v, qint16 dev, const DeviceTables::ProgramImage& rec
 void FollowBlocks(PlotCurves::CurveStore& curves, const BlockCommands::ServiceHooks& blockServices,
                   LiveViews& v, qint16 dev, const DeviceTables::ProgramImage& received) {
     using namespace BlockCommands;
-    for (qint16 ch = 0; ch < 8; ++ch) SyncGainFromDevice(curves, dev, received, ch);
-    for (qint16 ch = 0; ch < 8; ++ch) SyncMuteFromDevice(blockServices, dev, received, ch);
-    for (qint16 ch = 0; ch < 8; ++ch) SyncPolarityFromDevice(curves, dev, received, ch);
-    for (qint16 ch = 0; ch < 4; ++ch) SyncGateFromDevice(dev, received, ch);
-    for (qint16 ch = 4; ch < 8; ++ch) SyncDelayFromDevice(dev, received, ch);
-    for (qint16 ch = 4; ch < 8; ++ch) SyncCompressorFromDevice(dev, received, ch);
-    for (qint16 ch = 0; ch < 4; ++ch) SyncInputPeqBypassFromDevice(curves, dev, received, ch);
+    EditViews* const window = v.EditWindow();
+    for (qint16 ch = 0; ch < 8; ++ch) SyncGainFromDevice(curves, window, dev, received, ch);
+    for (qint16 ch = 0; ch < 8; ++ch) SyncMuteFromDevice(blockServices, window, dev, received, ch);
+    for (qint16 ch = 0; ch < 8; ++ch) SyncPolarityFromDevice(curves, window, dev, received, ch);
+    for (qint16 ch = 0; ch < 4; ++ch) SyncGateFromDevice(window, dev, received, ch);
+    for (qint16 ch = 4; ch < 8; ++ch) SyncDelayFromDevice(window, dev, received, ch);
+    for (qint16 ch = 4; ch < 8; ++ch) SyncCompressorFromDevice(window, dev, received, ch);
+    for (qint16 ch = 0; ch < 4; ++ch)
+        SyncInputPeqBypassFromDevice(curves, window, dev, received, ch);
     for (qint16 ch = 4; ch < 8; ++ch) {
-        SyncOutputPeqBypassFromDevice(curves, dev, received, ch);
-        SyncTargetPeqBypassFromDevice(curves, dev, received, ch);
+        SyncOutputPeqBypassFromDevice(curves, window, dev, received, ch);
+        SyncTargetPeqBypassFromDevice(curves, window, dev, received, ch);
     }
-    for (qint16 ch = 0; ch < 4; ++ch) SyncDlfFromDevice(dev, received, ch);
-    for (qint16 ch = 4; ch < 8; ++ch) SyncPeakLimiterFromDevice(dev, received, ch);
+    for (qint16 ch = 0; ch < 4; ++ch) SyncDlfFromDevice(window, dev, received, ch);
+    for (qint16 ch = 4; ch < 8; ++ch) SyncPeakLimiterFromDevice(window, dev, received, ch);
     const auto loads = [dev] {
         return std::array{Live(dev)[P::kOutputModes], Live(dev)[P::kOutputModes + 1]};
     };
     const auto before = loads();
-    for (qint16 o = 0; o < 4; ++o) SyncSpeakerDriveFromDevice(dev, received, o);
+    for (qint16 o = 0; o < 4; ++o) SyncSpeakerDriveFromDevice(window, dev, received, o);
     // Meter scales and threshold units in watts depend on the load: a load the amplifier
     // reports relabels them, as a load chosen in the window does.
     if (loads() != before) v.RefreshMeterScales(dev);
@@ -325,7 +328,7 @@ void CheckDeviceChanges(PlotCurves::CurveStore& curves,
     GroupCheck(v, dev);
     if (EditOpen(dev))
         for (qint16 ch = 0; ch < 4; ++ch) SlotWindows::SyncChannelToggle(dev, ch);
-    BlockCommands::UpdateLatencyAlignment(dev);
+    BlockCommands::UpdateLatencyAlignment(v.EditWindow(), dev);
     SendToolNotice(v, dev, tool);
     v.ShowGuiUpdating(false);
 }
@@ -361,8 +364,8 @@ void SyncSettingsFromDevice(const BlockCommands::ServiceHooks& blockServices, Li
     if (TakeOverRun(live, received, S::kDeviceName, 1, S::kDeviceNameLength))
         DeviceSlots::RefreshTileName(dev);
     if (TakeOver(live, received, {S::kMasterMute}))
-        BlockCommands::ShowMuteState(blockServices, dev, 9, live[S::kMasterMute]);
-    BlockCommands::SyncNoiseGeneratorFromDevice(dev, received);
+        BlockCommands::ShowMuteState(blockServices, v.EditWindow(), dev, 9, live[S::kMasterMute]);
+    BlockCommands::SyncNoiseGeneratorFromDevice(v.EditWindow(), dev, received);
     if (TakeOver(live, received, {S::kUiLock}) && DeviceTables::ProgramLists[dev].AdminState == 0) {
         LockButton(v, EditToolbar::UiLock, live[S::kUiLock], "StrUnLockGUI", "StrLockGUI");
         v.ApplyModelAndLockState(dev);
@@ -372,7 +375,7 @@ void SyncSettingsFromDevice(const BlockCommands::ServiceHooks& blockServices, Li
                    "StrLockPanel");
     for (qint16 ch = 0; ch < 4; ++ch)
         if (TakeOver(live, received, {S::kGroupGain + ch}) && EditOpen(dev))
-            BlockCommands::ShowGroupGain(dev, ch);
+            BlockCommands::ShowGroupGain(v.EditWindow(), dev, ch);
     for (qint16 ch = 0; ch < 4; ++ch) {
         const int high = S::kGroupBandMasks + ch, low = S::kGroupBandMasks + 4 + ch;
         if (live[high] == received[high] && live[low] == received[low]) continue;
@@ -385,7 +388,7 @@ void SyncSettingsFromDevice(const BlockCommands::ServiceHooks& blockServices, Li
         if (GetBit(ch, live[S::kDeviceGroupBits]) != bit)
             BitBytes::SetBit(ch, bit == 1 ? 1 : -1, live[S::kDeviceGroupBits]);
     }
-    BlockCommands::SyncStandbyFromDevice(dev, received);
+    BlockCommands::SyncStandbyFromDevice(v.EditWindow(), dev, received);
     live = received;
 }
 
@@ -413,23 +416,26 @@ void SyncProgramFromDevice(PlotCurves::CurveStore& curves,
         const qint16 bit = GetBit(b, received[P::kInputSource]);
         if (GetBit(b, live[P::kInputSource]) == bit) continue;
         BitBytes::SetBit(b, bit == 1 ? 1 : -1, live[P::kInputSource]);
-        BlockCommands::ShowInputSource(dev, b);
+        BlockCommands::ShowInputSource(v.EditWindow(), dev, b);
     }
-    if (TakeOverRun(live, received, P::kOutputSource, 1, 4)) BlockCommands::ShowOutputSources(dev);
+    if (TakeOverRun(live, received, P::kOutputSource, 1, 4))
+        BlockCommands::ShowOutputSources(v.EditWindow(), dev);
     for (qint16 o = 0; o < 4; ++o) {
         for (qint16 a = 0; a < 2; ++a) {
             const int at = P::kMixMatrix + o + 4 * a;
             if (!TakeOver(live, received, {at})) continue;
             v.RoutSetValues(qint16(2 * o + a), quint8(live[at] & 127), GetBit(7, live[at]));
-            BlockCommands::ShowRoutingPoint(dev, a, o);
+            BlockCommands::ShowRoutingPoint(v.EditWindow(), dev, a, o);
         }
     }
     for (qint16 ch = 0; ch < 4; ++ch)
         for (qint16 b = 0; b < P::kInPeqBands; ++b)
-            BlockCommands::SyncInputPeqBandsFromDevice(curves, dev, received, ch, b);
+            BlockCommands::SyncInputPeqBandsFromDevice(curves, v.EditWindow(), dev, received, ch,
+                                                       b);
     for (qint16 ch = 4; ch < 8; ++ch)
         for (qint16 b = 0; b < P::kOutPeqBands; ++b)
-            BlockCommands::SyncOutputPeqBandsFromDevice(curves, dev, received, ch, b);
+            BlockCommands::SyncOutputPeqBandsFromDevice(curves, v.EditWindow(), dev, received, ch,
+                                                        b);
     for (qint16 o = 0; o < 4; ++o)
         if (live[P::kXoverMode + o] == 0) v.SyncFirBypassFromDevice(dev, received, qint16(4 + o));
     for (qint16 o = 0; o < 4; ++o) {

@@ -7,6 +7,7 @@
 #include <QtGlobal>
 
 #include "common/device/programimage.h"
+#include "rackpilot/blockcmd/editviews.h"
 
 struct LanguageTexts;
 
@@ -43,6 +44,8 @@ public:
     virtual QString HandOverPath() { return {}; }
 
     // Edit window (the window always shows the slot of its Slots.CurrentDevice).
+    // The window the block routines show on; nullptr: none, and they show nothing.
+    virtual BlockCommands::EditViews* EditWindow() { return nullptr; }
     // The page the slot shows there: channel 0..7, 8 the overview, 9 none.
     virtual qint16 ShownChannel(qint16 slot) { return 9; }
     // The channel selected for the slot, 0..7, whose curves the plots show.

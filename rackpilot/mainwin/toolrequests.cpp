@@ -16,6 +16,7 @@
 #include "rackpilot/link/exchangeoutcome.h"
 #include "rackpilot/link/handover.h"
 #include "rackpilot/link/lostreply.h"
+#include "rackpilot/mainwin/liveviews.h"
 #include "rackpilot/mainwin/lostreplywatch.h"
 #include "rackpilot/mainwin/wizardrequests.h"
 
@@ -112,9 +113,10 @@ std::optional<ToolRequests::Answer> ToolRequests::AnswerRequest(qint16 slot,
                 const bool applied =
                     cmd == Cmd::CmdSetPeqBypass
                         ? WizardRequests::SetAeqPeqBypass(m_session, m_curves, m_blockServices,
-                                                          slot, m_session.AeqChannel, value)
-                        : WizardRequests::SetAeqFirBypass(m_session, m_curves, slot,
-                                                          m_session.AeqChannel, value);
+                                                          m_views.EditWindow(), slot,
+                                                          m_session.AeqChannel, value)
+                        : WizardRequests::SetAeqFirBypass(m_session, m_curves, m_views.EditWindow(),
+                                                          slot, m_session.AeqChannel, value);
                 if (applied) answer.Frame = Bytes(*request);
             }
             break;
@@ -139,8 +141,8 @@ std::optional<ToolRequests::Answer> ToolRequests::AnswerRequest(qint16 slot,
             if (!valid) break;
             int notTaken = 0;
             answer.NotStored =
-                !WizardRequests::LoadAeqPeq(m_session, m_curves, slot, m_session.AeqChannel,
-                                            payload, &notTaken) &&
+                !WizardRequests::LoadAeqPeq(m_session, m_curves, m_views.EditWindow(), slot,
+                                            m_session.AeqChannel, payload, &notTaken) &&
                 !heldAfterAll([&] {
                     return WizardRequests::FinishAeqPeq(m_session, m_curves, slot,
                                                         m_session.AeqChannel, payload, notTaken);
@@ -155,11 +157,11 @@ std::optional<ToolRequests::Answer> ToolRequests::AnswerRequest(qint16 slot,
             // a correction as stored that the amplifier does not hold (the same for bands above).
             // One whose last answer was lost counts when the amplifier, read back, holds it all.
             answer.NotStored =
-                !WizardRequests::LoadAeqFir(m_session, m_curves, slot, m_session.AeqChannel, c,
-                                            m_slots) &&
+                !WizardRequests::LoadAeqFir(m_session, m_curves, m_views.EditWindow(), slot,
+                                            m_session.AeqChannel, c, m_slots) &&
                 !heldAfterAll([&] {
-                    return WizardRequests::FinishAeqFir(m_session, m_curves, slot,
-                                                        m_session.AeqChannel, c);
+                    return WizardRequests::FinishAeqFir(m_session, m_curves, m_views.EditWindow(),
+                                                        slot, m_session.AeqChannel, c);
                 });
             if (!answer.NotStored) answer.Frame = stored();
             break;

@@ -29,7 +29,7 @@ public:
     // curves (not owned): the main window's, where an upload's curves are kept; slotState (not
     // owned): the main window's, the pages the slots show; blockServices (not owned): the block
     // routines' hooks; views (not owned): where a slot read back after a lost reply is shown
-    // again.
+    // again, and the edit window the tool's changes show on.
     ToolRequests(const ToolSession& session, PlotCurves::CurveStore& curves,
                  const DeviceSlots::SlotState& slotState,
                  const BlockCommands::ServiceHooks& blockServices, AutoUpdates::LiveViews& views)

@@ -86,18 +86,21 @@ qint16 GetAeqLockState(qint16 slot, qint16 channel) {
 }
 
 bool SetAeqPeqBypass(const ToolSession& tool, PlotCurves::CurveStore& curves,
-                     const BlockCommands::ServiceHooks& blockServices, qint16 slot, qint16 channel,
+                     const BlockCommands::ServiceHooks& blockServices,
+                     BlockCommands::EditViews* editViews, qint16 slot, qint16 channel,
                      qint16 value) {
     if (!ToolGuard(tool, slot) || channel < 0 || channel > 7) return false;
-    if (channel < 4) return SetAeqInputPeqBypass(curves, blockServices, slot, channel, value);
-    return SetAeqOutputPeqBypass(curves, blockServices, slot, channel, value);
+    if (channel < 4)
+        return SetAeqInputPeqBypass(curves, blockServices, editViews, slot, channel, value);
+    return SetAeqOutputPeqBypass(curves, blockServices, editViews, slot, channel, value);
 }
 
 // A bypass the device does not acknowledge takes back its old bit and goes no further: no
 // linked channel, plot or window follows it, so the image keeps what the device holds.
 bool SetAeqInputPeqBypass(PlotCurves::CurveStore& curves,
-                          const BlockCommands::ServiceHooks& blockServices, qint16 slot,
-                          qint16 channel, qint16 value) {
+                          const BlockCommands::ServiceHooks& blockServices,
+                          BlockCommands::EditViews* editViews, qint16 slot, qint16 channel,
+                          qint16 value) {
     if (!ValidInput(slot, channel)) return false;
     quint8& bits = Image(slot, kInputPeqBypass);
     const qint16 before = BitBytes::GetBit(channel, bits);
@@ -109,13 +112,14 @@ bool SetAeqInputPeqBypass(PlotCurves::CurveStore& curves,
     E::ApplyInputPeqBypassToLinkedChannels(slot, channel);
     PlotCurves::RefreshChannelPlot(curves, slot, channel);
     E::PlaceAllPlotCursors(blockServices, slot, channel);
-    if (E::Views) E::Views->InpPeqUploadEQByp(value);
+    if (editViews) editViews->InpPeqUploadEQByp(value);
     return true;
 }
 
 bool SetAeqOutputPeqBypass(PlotCurves::CurveStore& curves,
-                           const BlockCommands::ServiceHooks& blockServices, qint16 slot,
-                           qint16 channel, qint16 value) {
+                           const BlockCommands::ServiceHooks& blockServices,
+                           BlockCommands::EditViews* editViews, qint16 slot, qint16 channel,
+                           qint16 value) {
     if (!ValidOutput(slot, channel)) return false;
     quint8& bits = Image(slot, kOutputPeqBypass);
     const qint16 before = BitBytes::GetBit(channel - 4, bits);
@@ -127,22 +131,24 @@ bool SetAeqOutputPeqBypass(PlotCurves::CurveStore& curves,
     E::ApplyOutputPeqBypassToLinkedChannels(slot, channel);
     PlotCurves::RefreshChannelPlot(curves, slot, channel);
     E::PlaceAllPlotCursors(blockServices, slot, channel);
-    if (E::Views) {
+    if (editViews) {
         const qint16 on = qint16(1 - value);
-        E::Views->ButtonStatus(E::EditButton::BtnOutPEQByp, 0, on,
-                               E::Views->Texts().OffOnNames[on == 0 ? 0 : 1]);  // off, on
-        E::Views->OutPeqUploadEQByp(value);
+        editViews->ButtonStatus(E::EditButton::BtnOutPEQByp, 0, on,
+                                editViews->Texts().OffOnNames[on == 0 ? 0 : 1]);  // off, on
+        editViews->OutPeqUploadEQByp(value);
     }
     return true;
 }
 
-bool SetAeqFirBypass(const ToolSession& tool, PlotCurves::CurveStore& curves, qint16 slot,
-                     qint16 channel, qint16 value) {
+bool SetAeqFirBypass(const ToolSession& tool, PlotCurves::CurveStore& curves,
+                     BlockCommands::EditViews* editViews, qint16 slot, qint16 channel,
+                     qint16 value) {
     return ToolGuard(tool, slot) && channel >= 4 && channel <= 7 &&
-           ApplyAeqFirBypass(curves, slot, channel, value);
+           ApplyAeqFirBypass(curves, editViews, slot, channel, value);
 }
 
-bool ApplyAeqFirBypass(PlotCurves::CurveStore& curves, qint16 slot, qint16 channel, qint16 value) {
+bool ApplyAeqFirBypass(PlotCurves::CurveStore& curves, BlockCommands::EditViews* editViews,
+                       qint16 slot, qint16 channel, qint16 value) {
     if (!ValidOutput(slot, channel)) return false;
     const int o = channel - 4;
     if (Image(slot, kCrossoverMode + o) != 0) return true;
@@ -150,25 +156,25 @@ bool ApplyAeqFirBypass(PlotCurves::CurveStore& curves, qint16 slot, qint16 chann
     const qint16 before = BitBytes::GetBit(o, bits);
     BitBytes::SetBit(o, value, bits);
     // The frame's own result: the latency alignment after it sends commands of its own.
-    if (E::SendFirBypassFrame(slot, channel) != 0) {
+    if (E::SendFirBypassFrame(editViews, slot, channel) != 0) {
         BitBytes::SetBit(o, before, bits);
-        E::ShowFirBypass(slot, channel);
+        E::ShowFirBypass(editViews, slot, channel);
         return false;
     }
-    E::UpdateLatencyAlignment(slot);
-    E::ApplyFirBypassToLinkedChannels(slot, channel);
+    E::UpdateLatencyAlignment(editViews, slot);
+    E::ApplyFirBypassToLinkedChannels(editViews, slot, channel);
     PlotCurves::RefreshChannelPlot(curves, slot, channel);
-    E::UpdateLatencyAlignment(slot);
+    E::UpdateLatencyAlignment(editViews, slot);
     return true;
 }
 
-bool LoadAeqFir(const ToolSession& tool, PlotCurves::CurveStore& curves, qint16 slot,
-                qint16 channel, std::span<const qint32> codes,
-                const DeviceSlots::SlotState& slotState) {
+bool LoadAeqFir(const ToolSession& tool, PlotCurves::CurveStore& curves,
+                BlockCommands::EditViews* editViews, qint16 slot, qint16 channel,
+                std::span<const qint32> codes, const DeviceSlots::SlotState& slotState) {
     if (!ToolGuard(tool, slot) || channel != tool.AeqChannel) return false;
     bool stored = true;
     if (channel >= 4 && channel <= 7) {
-        stored = StoreAeqFirTaps(curves, slot, channel, codes);
+        stored = StoreAeqFirTaps(curves, editViews, slot, channel, codes);
         if (stored) MarkChannel(slot, channel);
     }
     if (slotState.EditChannel[std::size_t(slot)] == channel)
@@ -176,8 +182,8 @@ bool LoadAeqFir(const ToolSession& tool, PlotCurves::CurveStore& curves, qint16 
     return stored;
 }
 
-bool StoreAeqFirTaps(PlotCurves::CurveStore& curves, qint16 slot, qint16 channel,
-                     std::span<const qint32> codes) {
+bool StoreAeqFirTaps(PlotCurves::CurveStore& curves, BlockCommands::EditViews* editViews,
+                     qint16 slot, qint16 channel, std::span<const qint32> codes) {
     const int o = channel - 4;
     const std::size_t n = std::min<std::size_t>(codes.size(), DeviceTables::kFirTapCount);
     if (n == 0 || !ValidOutput(slot, channel)) return false;
@@ -195,7 +201,7 @@ bool StoreAeqFirTaps(PlotCurves::CurveStore& curves, qint16 slot, qint16 channel
     Image(slot, kFirType + o) = kFirTypeStoredTaps;
     // False when the device did not take it all: the image and tap record then hold what it
     // took, from `before` where it took nothing.
-    const bool sent = BlockCommands::SendOutputFir(curves, slot, channel, &before);
+    const bool sent = BlockCommands::SendOutputFir(curves, editViews, slot, channel, &before);
     DeviceSlots::ShowFirName(slot, channel);
     DeviceSlots::ShowFirTaps(slot, channel);
     DeviceSlots::ShowFirLatency(slot, channel, 0);
@@ -220,14 +226,15 @@ struct PeqUpload {
     bool input;
     int c, highest;
     const int* tables;
-    void (*show)(qint16, qint16, qint16);
+    void (*show)(BlockCommands::EditViews*, qint16, qint16, qint16);
     qint16 (*send)(qint16, qint16, qint16);
     void (*sendLinked)(PlotCurves::CurveStore&, qint16, qint16, qint16);
 };
 }  // namespace
 
-bool LoadAeqPeq(const ToolSession& tool, PlotCurves::CurveStore& curves, qint16 slot,
-                qint16 channel, std::span<const quint8> bands, int* notTaken) {
+bool LoadAeqPeq(const ToolSession& tool, PlotCurves::CurveStore& curves,
+                BlockCommands::EditViews* editViews, qint16 slot, qint16 channel,
+                std::span<const quint8> bands, int* notTaken) {
     if (!ToolGuard(tool, slot) || channel != tool.AeqChannel || channel < 0 || channel > 7)
         return false;
     const PeqUpload u(slot, channel);
@@ -244,11 +251,11 @@ bool LoadAeqPeq(const ToolSession& tool, PlotCurves::CurveStore& curves, qint16 
         }
         // A band the device did not acknowledge takes back its old bytes, and the bands after
         // it are not sent: the image keeps what the device holds.
-        show(slot, channel, qint16(b));
+        show(editViews, slot, channel, qint16(b));
         if (send(slot, channel, qint16(b)) != 0) {
             for (int k = 0; k < kBandBytes; ++k)
                 Image(slot, tables[k] + 4 * b + c) = before[std::size_t(k)];
-            show(slot, channel, qint16(b));
+            show(editViews, slot, channel, qint16(b));
             PlotCurves::RefreshChannelPlot(curves, slot, channel);
             if (notTaken) *notTaken = b;
             return false;
@@ -261,8 +268,9 @@ bool LoadAeqPeq(const ToolSession& tool, PlotCurves::CurveStore& curves, qint16 
     return true;
 }
 
-bool FinishAeqFir(const ToolSession& tool, PlotCurves::CurveStore& curves, qint16 slot,
-                  qint16 channel, std::span<const qint32> codes) {
+bool FinishAeqFir(const ToolSession& tool, PlotCurves::CurveStore& curves,
+                  BlockCommands::EditViews* editViews, qint16 slot, qint16 channel,
+                  std::span<const qint32> codes) {
     if (!ToolGuard(tool, slot) || channel != tool.AeqChannel || !ValidOutput(slot, channel))
         return false;
     const int o = channel - 4;
@@ -276,7 +284,7 @@ bool FinishAeqFir(const ToolSession& tool, PlotCurves::CurveStore& curves, qint1
     for (int k = 0; k < P::kFirNameLength && held; ++k)
         held = Image(slot, DeviceTables::TableByte(P::kFirNames, o, k)) == ToolFirNameByte(k);
     if (!held) return false;
-    E::LoadOutputFir(curves, slot, channel);
+    E::LoadOutputFir(curves, editViews, slot, channel);
     MarkChannel(slot, channel);
     return true;
 }

@@ -69,6 +69,7 @@ ChannelPlotWindow::ChannelPlotWindow(PlotDocking::ChannelPlotState& state, Dialo
                                      const InstallPaths::Folders& folders,
                                      PlotCurves::CurveStore& curves,
                                      const PlotDocking::ServiceHooks& services,
+                                     BlockCommands::EditViews* editViews,
                                      const MainWindowState::DialogHooks& dialogs,
                                      const LanguageTexts& texts,
                                      const DeviceSlots::SlotState& slotState, QWidget* parent)
@@ -78,6 +79,7 @@ ChannelPlotWindow::ChannelPlotWindow(PlotDocking::ChannelPlotState& state, Dialo
       m_folders(folders),
       m_curves(curves),
       m_services(services),
+      m_editViews(editViews),
       m_dialogs(dialogs),
       m_texts(texts),
       m_slots(slotState) {

@@ -10,6 +10,7 @@
 #include <array>
 
 #include "common/widgets/repeattimer.h"
+#include "rackpilot/blockcmd/editviews.h"
 #include "rackpilot/dspmath/curve.h"
 #include "rackpilot/dspmath/curvestore.h"
 #include "rackpilot/link/dialogchoices.h"
@@ -67,13 +68,15 @@ public:
     // state: the edit window's plot dock's, which outlives the window; choices: the edit window's,
     // handed to the IR import; folders: the program's, the IR import starts in the user folder;
     // curves: the main window's, whose channel totals and imported responses the plot draws;
-    // services: what the plot asks of the windows above it (the composition root's); dialogs:
+    // services: what the plot asks of the windows above it (the composition root's); editViews:
+    // the edit window whose PEQ editors mark the band under the mouse (nullptr: none); dialogs:
     // the main window's hooks (the plot-type popup); texts: the language shown (the edit
     // window's), which outlives the window; slotState: the main window's, the IR import is for
     // the slot the edit window shows.
     ChannelPlotWindow(PlotDocking::ChannelPlotState& state, DialogChoices& choices,
                       const InstallPaths::Folders& folders, PlotCurves::CurveStore& curves,
                       const PlotDocking::ServiceHooks& services,
+                      BlockCommands::EditViews* editViews,
                       const MainWindowState::DialogHooks& dialogs, const LanguageTexts& texts,
                       const DeviceSlots::SlotState& slotState, QWidget* parent = nullptr);
 
@@ -183,6 +186,7 @@ private:
     const InstallPaths::Folders& m_folders;
     PlotCurves::CurveStore& m_curves;
     const PlotDocking::ServiceHooks& m_services;
+    BlockCommands::EditViews* const m_editViews;
     const MainWindowState::DialogHooks& m_dialogs;
     const LanguageTexts& m_texts;
     const DeviceSlots::SlotState& m_slots;  // the main window's

@@ -242,9 +242,9 @@ void ChannelPlotWindow::SizeBandHandle(int h, bool big) {
     BandRing[std::size_t(h)]->resize(big ? kRingBig : kRingNormal, big ? kRingBig : kRingNormal);
     const qint16 c = SelChannel();
     if (h < kFirstOutput)
-        BlockCommands::MarkInputPeqBand(m_device, c, qint16(h), big);
+        BlockCommands::MarkInputPeqBand(m_editViews, m_device, c, qint16(h), big);
     else
-        BlockCommands::MarkOutputPeqBand(m_device, c, qint16(h), big);
+        BlockCommands::MarkOutputPeqBand(m_editViews, m_device, c, qint16(h), big);
     const Band b = ReadBand(h);
     MoveBandHandle(h, b.Gain, b.Freq);
 }

@@ -267,7 +267,8 @@ bool Writer::ResetChannelGroup(qint16 slot, qint16 ch, Grouping::GroupState& gro
                              [&] { return s[SF::kGroupGain + ch] == 120; })))
         return false;
     s[SF::kGroupGain + ch] = 120;
-    if (DeviceTables::DeviceTable[slot].EditOpen == -1) BlockCommands::ShowGroupGain(slot, ch);
+    if (DeviceTables::DeviceTable[slot].EditOpen == -1)
+        BlockCommands::ShowGroupGain(m_views.EditWindow(), slot, ch);
 
     // The group writes send the copy's bytes: set first, and back before a failure is settled.
     const quint8 maskA = s[SF::kGroupBandMasks + ch];

@@ -159,7 +159,7 @@ TEST_F(GroupProgramTest, MuteInTheMixedStateMutesAllAndASecondClickUnmutesAll) {
     EXPECT_EQ(w->ShapeMute()->Fill(), 0x646464);  // grey: all unmuted
     // A is muted since (as its editor does it); B of slot 5 is not.
     DeviceTables::ProgramImages[kSlotA][45] |= 0x01;
-    BlockCommands::ShowMuteState(app->BlockServices(), kSlotA, 0, 1);
+    BlockCommands::ShowMuteState(app->BlockServices(), &app->EditWindow().Window(), kSlotA, 0, 1);
     EXPECT_EQ(w->ShapeMute()->Fill(), 0x00FFFF);  // yellow: mixed
     sim.ClearLog();
     sim2.ClearLog();

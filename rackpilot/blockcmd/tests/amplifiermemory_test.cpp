@@ -75,8 +75,8 @@ TEST_F(AmplifierMemoryTest, EveryEditIsReadBackAsSentAndAStoredProgramIsRecalled
     Settings()[SF::kNoiseGenerator + 2] = 9;
 
     for (qint16 in = 0; in < 4; ++in) {
-        SendMute(services, kDevice, in);
-        SendPolarity(kDevice, in);
+        SendMute(services, &views, kDevice, in);
+        SendPolarity(&views, kDevice, in);
         SendGain(kDevice, in);
         SendGate(kDevice, in);
         SendDlf(kDevice, in);
@@ -85,10 +85,10 @@ TEST_F(AmplifierMemoryTest, EveryEditIsReadBackAsSentAndAStoredProgramIsRecalled
         for (qint16 band = 0; band < 12; ++band) SendInputPeqBand(kDevice, in, band);
     }
     for (qint16 ch = 4; ch < 8; ++ch) {
-        SendMute(services, kDevice, ch);
-        SendPolarity(kDevice, ch);
+        SendMute(services, &views, kDevice, ch);
+        SendPolarity(&views, kDevice, ch);
         SendGain(kDevice, ch);
-        SendDelay(kDevice, ch);
+        SendDelay(&views, kDevice, ch);
         SendEqMode(kDevice, ch);
         SendOutputPeqBypass(kDevice, ch);
         SendTargetPeqBypass(kDevice, ch);
@@ -97,9 +97,9 @@ TEST_F(AmplifierMemoryTest, EveryEditIsReadBackAsSentAndAStoredProgramIsRecalled
         SendPeakLimiter(kDevice, ch);
         SendHardLimiter(kDevice, ch, kLimiterFlag);
         SendMakeup(kDevice, ch, kLimiterFlag);
-        SendHpLp(kDevice, ch, 0);
-        SendHpLp(kDevice, ch, 1);
-        SendFirBypass(kDevice, ch);  // and the latency alignment
+        SendHpLp(&views, kDevice, ch, 0);
+        SendHpLp(&views, kDevice, ch, 1);
+        SendFirBypass(&views, kDevice, ch);  // and the latency alignment
         SendSpeakerDrive(kDevice, qint16(ch - 4));
     }
     for (qint16 a = 0; a < 2; ++a)
@@ -107,7 +107,7 @@ TEST_F(AmplifierMemoryTest, EveryEditIsReadBackAsSentAndAStoredProgramIsRecalled
     SendOutputSources(kDevice);
     Image()[PF::kXoverMode + 2] = 2;
     for (qint16 ch = 4; ch < 8; ++ch) SendCrossoverMode(kDevice, ch);
-    SendMute(services, kDevice, 9);  // master mute
+    SendMute(services, &views, kDevice, 9);  // master mute
     SendStandby(kDevice);
     SendNoiseGenerator(kDevice);
     EXPECT_TRUE(Boxes().empty());

@@ -238,8 +238,6 @@ protected:
         DeviceSlots::Views = &tileViews;
         tileViews.Slots().EditChannel[kDevice] = 9;
         views.slotState = &tileViews.Slots();  // the main window's, as the edit window reads it
-        BlockCommands::ResetState();
-        BlockCommands::Views = &views;
         curves.Reset();
         curves.SizeDeviceCurves(kDevice, true);
         curves.ClearPeqCurveCache(kDevice);
@@ -251,7 +249,6 @@ protected:
     void TearDown() override {
         DeviceLink::ResetState();
         ResetSharedState();
-        BlockCommands::ResetState();
         curves.Reset();
         SlotTableTest::TearDown();
     }

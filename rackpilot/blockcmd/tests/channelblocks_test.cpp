@@ -1,6 +1,7 @@
-#include "rackpilot/blockcmd/tests/blockfixture.h"
-
 #include <QCoreApplication>
+#include <functional>
+
+#include "rackpilot/blockcmd/tests/blockfixture.h"
 
 namespace {
 using namespace BlockCommands;
@@ -11,21 +12,21 @@ class ChannelBlocksTest : public BlockTest {};
 
 TEST_F(ChannelBlocksTest, MasterMuteSendsTheSettingsByteAndShowsItEverywhere) {
     Settings()[DeviceTables::SettingsField::kMasterMute] = 1;
-    SendMute(services, kDevice, 9);
+    SendMute(services, &views, kDevice, 9);
     EXPECT_EQ(Sent(), Frames{Cmd("03 02 00 01")});
     EXPECT_EQ(views.Log, QStringList({"BtnMute(9).eStatus 1 MUTE", "BtnMute(10).eStatus 1 MUTE"}));
     EXPECT_TRUE(tileViews.Log.contains("tile.mastermute 1 ON"));  // tile created on the way
 
     sim.ClearLog();
     views.Log.clear();
-    SendMute(services, kDevice, 8);  // the page's own button is no channel
+    SendMute(services, &views, kDevice, 8);  // the page's own button is no channel
     EXPECT_TRUE(Sent().empty());
     EXPECT_TRUE(views.Log.isEmpty());
 }
 
 TEST_F(ChannelBlocksTest, UnknownMasterMuteByteShowsThePlaceholderOnTheTile) {
     Settings()[DeviceTables::SettingsField::kMasterMute] = 7;
-    SendMute(services, kDevice, 10);
+    SendMute(services, &views, kDevice, 10);
     EXPECT_EQ(Sent(), Frames{Cmd("03 02 00 07")});
     EXPECT_TRUE(tileViews.Log.contains("tile.mastermute 7 ?"));
 }
@@ -52,8 +53,8 @@ TEST_F(ChannelBlocksTest, MuteLinksFollowTheSourceChannelsMode) {
         SetLinkModes({c.modes[0], c.modes[1], c.modes[2], c.modes[3]}, first);
         Image()[byte] = quint8(1 << (c.source - first));
         sim.ClearLog();
-        SendMute(services, kDevice, c.source);
-        ApplyMuteToLinkedChannels(services, kDevice, c.source);
+        SendMute(services, &views, kDevice, c.source);
+        ApplyMuteToLinkedChannels(services, &views, kDevice, c.source);
         Frames expected = {
             Cmd(QStringLiteral("03 %1 %2 01").arg(input ? 0 : 1).arg(c.source - first))};
         expected.insert(expected.end(), c.frames.begin(), c.frames.end());
@@ -67,8 +68,8 @@ TEST_F(ChannelBlocksTest, DisabledCommunicationStillUpdatesImageAndControls) {
     SetLinkModes({2, 0, 0, 0}, 0);
     tileViews.Slots().EditChannel[kDevice] = 0;
     Image()[PF::kInputMute] = 0x01;
-    SendMute(services, kDevice, 0);
-    ApplyMuteToLinkedChannels(services, kDevice, 0);
+    SendMute(services, &views, kDevice, 0);
+    ApplyMuteToLinkedChannels(services, &views, kDevice, 0);
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(Image()[PF::kInputMute], 0x03);
     EXPECT_EQ(views.With("BtnMute"),
@@ -87,13 +88,13 @@ TEST_F(ChannelBlocksTest, SyncRoutinesTakeOverButNeverSend) {
     received[PF::kLoudnessSpeed + 2] = 3;
     receivedSettings[DeviceTables::SettingsField::kNoiseGenerator + 2] = 40;
     for (qint16 ch = 0; ch < 8; ++ch) {
-        SyncMuteFromDevice(services, kDevice, received, ch);
-        SyncPolarityFromDevice(curves, kDevice, received, ch);
-        SyncGainFromDevice(curves, kDevice, received, ch);
-        SyncGateFromDevice(kDevice, received, ch);
-        SyncDlfFromDevice(kDevice, received, ch);
+        SyncMuteFromDevice(services, &views, kDevice, received, ch);
+        SyncPolarityFromDevice(curves, &views, kDevice, received, ch);
+        SyncGainFromDevice(curves, &views, kDevice, received, ch);
+        SyncGateFromDevice(&views, kDevice, received, ch);
+        SyncDlfFromDevice(&views, kDevice, received, ch);
     }
-    SyncNoiseGeneratorFromDevice(kDevice, receivedSettings);
+    SyncNoiseGeneratorFromDevice(&views, kDevice, receivedSettings);
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(Image()[PF::kInputMute], 0x04);
     EXPECT_EQ(Image()[PF::kOutputPolarity], 0x02);
@@ -109,8 +110,8 @@ TEST_F(ChannelBlocksTest, SyncDoesNothingWhileTheEditWindowIsClosed) {
     DeviceTables::DeviceTable[kDevice].EditOpen = 0;
     received[PF::kInputMute] = 0x01;
     received[PF::kInputGainLow] = 5;
-    SyncMuteFromDevice(services, kDevice, received, 0);
-    SyncGainFromDevice(curves, kDevice, received, 0);
+    SyncMuteFromDevice(services, &views, kDevice, received, 0);
+    SyncGainFromDevice(curves, &views, kDevice, received, 0);
     EXPECT_EQ(Image()[PF::kInputMute], 0);
     EXPECT_EQ(Image()[PF::kInputGainLow], 0);
     EXPECT_TRUE(views.Log.isEmpty());
@@ -122,14 +123,14 @@ TEST_F(ChannelBlocksTest, GainSyncRefreshesThePageOnlyForTheShownChannel) {
     received[PF::kOutputGainHigh + 1] = 2;
     received[PF::kOutputGainLow + 1] = 88;  // only the low byte differs
     tileViews.Slots().EditChannel[kDevice] = 4;
-    SyncGainFromDevice(curves, kDevice, received, 5);
+    SyncGainFromDevice(curves, &views, kDevice, received, 5);
     EXPECT_EQ(views.Log, QStringList{"GainFaders(5).Upload 2 88"});
     EXPECT_TRUE(plotRedraws.isEmpty());
 
     views.Log.clear();
     received[PF::kOutputGainHigh + 1] = 1;
     tileViews.Slots().EditChannel[kDevice] = 5;
-    SyncGainFromDevice(curves, kDevice, received, 5);
+    SyncGainFromDevice(curves, &views, kDevice, received, 5);
     EXPECT_EQ(views.Log, QStringList({"GainFaders(5).Upload 1 88", "GainFaders(8).Upload 1 88"}));
     EXPECT_EQ(plotRedraws, QStringList{"1 5"});
 }
@@ -138,7 +139,7 @@ TEST_F(ChannelBlocksTest, GainLinkSendsThenUpdatesEachLinkedFader) {
     SetLinkModes({1, 1, 0, 1}, 4);
     Image()[PF::kOutputGainHigh + 1] = 2;
     Image()[PF::kOutputGainLow + 1] = 88;
-    ApplyGainToLinkedChannels(kDevice, 5);
+    ApplyGainToLinkedChannels(&views, kDevice, 5);
     EXPECT_EQ(Sent(), Frames({Cmd("04 01 00 02 58"), Cmd("04 01 03 02 58")}));
     EXPECT_EQ(views.Log, QStringList({"GainFaders(4).Upload 2 88", "GainFaders(7).Upload 2 88"}));
     EXPECT_EQ(Image()[PF::kOutputGainLow + 3], 88);
@@ -166,7 +167,7 @@ TEST_F(ChannelBlocksTest, CommandsCarryTheirBytesInTheDevicesOrder) {
     SendGate(kDevice, 2);
     SendDlf(kDevice, 1);
     SendInputSource(kDevice, 2);
-    SendPolarity(kDevice, 7);
+    SendPolarity(&views, kDevice, 7);
     SendRoutingPoint(kDevice, 1, 2);
     SendOutputSources(kDevice);
     SendNoiseGenerator(kDevice);
@@ -193,7 +194,7 @@ TEST_F(ChannelBlocksTest, AFailedSendDoesNotStopTheLinkLoop) {
     Image()[PF::kInputGainHigh] = 2;
     Image()[PF::kInputGainLow] = 88;
     sim.SetFault(AmpSim::Fault::DropConnection);
-    ApplyGainToLinkedChannels(kDevice, 0);
+    ApplyGainToLinkedChannels(&views, kDevice, 0);
     EXPECT_EQ(Sent(), Frames{Cmd("04 00 01 02 58")});  // the link is closed after it
     EXPECT_EQ(DeviceTables::DeviceTable[kDevice].Connected, 0);
     QCoreApplication::processEvents();  // the link's message comes once the loop has ended
@@ -223,17 +224,17 @@ TEST_F(ChannelBlocksTest, GateAndDlfShowTheirBytesInTheEditorsOrder) {
     im[PF::kLoudnessHigh] = 5;
     im[PF::kLoudnessSpeed] = 6;
     im[PF::kLoudnessSpeed2] = 7;
-    ShowGate(kDevice, 0);
-    ShowDlf(kDevice, 0);
+    ShowGate(&views, kDevice, 0);
+    ShowDlf(&views, kDevice, 0);
     EXPECT_EQ(views.Log, QStringList({"InpGate.Upload 1 130 3 1", "InpDLF.Upload 132 5 7"}));
 }
 
 TEST_F(ChannelBlocksTest, GroupGainTextOfInputsAndOutputs) {
     Settings()[DeviceTables::SettingsField::kGroupGain + 2] = 130;
     tileViews.Slots().EditChannel[kDevice] = 2;
-    ShowGroupGain(kDevice, 2);
-    ShowGroupGain(kDevice, 6);
-    ShowGroupGain(kDevice, 9);
+    ShowGroupGain(&views, kDevice, 2);
+    ShowGroupGain(&views, kDevice, 6);
+    ShowGroupGain(&views, kDevice, 9);
     EXPECT_EQ(views.Log, QStringList({"GainFaders(2).SetStringGroupGain 130",
                                       "GainFaders(8).SetStringGroupGain 130",
                                       "GainFaders(8).SetStringGroupGain 120"}));
@@ -247,24 +248,24 @@ TEST_F(ChannelBlocksTest, InputMuteRefreshesTheWindowsOfItsGroups) {
     };
     services.RefreshGroupWindow = [&](qint16 g) { refreshed << QString::number(g); };
     services.GroupRefreshActive = [&] { return active; };
-    ShowMuteState(services, kDevice, 1, 1);
-    ShowMuteState(services, kDevice, 5, 1);  // outputs have no groups
+    ShowMuteState(services, &views, kDevice, 1, 1);
+    ShowMuteState(services, &views, kDevice, 5, 1);  // outputs have no groups
     EXPECT_EQ(refreshed, QStringList({"2", "5"}));
     active = -1;
-    ShowMuteState(services, kDevice, 1, 0);
+    ShowMuteState(services, &views, kDevice, 1, 0);
     EXPECT_EQ(refreshed.size(), 2);
 }
 
 TEST_F(ChannelBlocksTest, NoiseGeneratorSyncRedrawsSourcesOnlyForOnOrType) {
     DeviceTables::SettingsBlock receivedSettings{};
     receivedSettings[DeviceTables::SettingsField::kNoiseGenerator + 2] = 50;  // level only
-    SyncNoiseGeneratorFromDevice(kDevice, receivedSettings);
+    SyncNoiseGeneratorFromDevice(&views, kDevice, receivedSettings);
     EXPECT_EQ(views.Log, QStringList{"SignalGenerator.Upload 0 50 0"});
 
     views.Log.clear();
     receivedSettings[DeviceTables::SettingsField::kNoiseGenerator] = 1;
     receivedSettings[DeviceTables::SettingsField::kNoiseGenerator + 1] = 1;
-    SyncNoiseGeneratorFromDevice(kDevice, receivedSettings);
+    SyncNoiseGeneratorFromDevice(&views, kDevice, receivedSettings);
     ASSERT_FALSE(views.Log.isEmpty());
     EXPECT_EQ(views.Log.first(), "SignalGenerator.Upload 1 50 1");
     EXPECT_EQ(views.Labels.value(0), "P. NOISE");
@@ -310,7 +311,7 @@ TEST_F(ChannelBlocksTest, OutputSourceLinesAndCaptions) {
         DeviceTables::DeviceTable[kDevice].ModelCode = c.model;
         for (int i = 0; i < 4; ++i) Image()[PF::kOutputSource + i] = c.sources[i];
         Settings()[DeviceTables::SettingsField::kNoiseGenerator] = c.noise;
-        ShowOutputSources(kDevice);
+        ShowOutputSources(&views, kDevice);
         QList<int> visible;
         for (int k = 0; k < 12; ++k) {
             ASSERT_TRUE(views.Visible.contains({int(EditElement::LineSource), k}));
@@ -342,12 +343,12 @@ TEST_F(ChannelBlocksTest, InputSourceNamesOnlyForDanteVariants) {
         DeviceTables::DeviceTable[kDevice].Variant = c.variant;
         Settings()[DeviceTables::SettingsField::kNoiseGenerator] = c.noise;
         Image()[PF::kInputSource] = 0x02;
-        ShowInputSource(kDevice, 1);
+        ShowInputSource(&views, kDevice, 1);
         EXPECT_EQ(views.Captions.value({int(EditCombo::ComboInpSrc), 1}), c.caption);
         EXPECT_EQ(views.Enabled.value({int(EditCombo::ComboInpSrc), 1}), c.enabled);
     }
     views.Log.clear();
-    ShowInputSource(kDevice, 2);  // no combo for input 2
+    ShowInputSource(&views, kDevice, 2);  // no combo for input 2
     EXPECT_TRUE(views.Log.isEmpty());
 }
 
@@ -355,9 +356,54 @@ TEST_F(ChannelBlocksTest, RoutingLinesOfTwoOutputModelsStayHiddenBeyondOutput1) 
     DeviceTables::DeviceTable[kDevice].ModelCode = 6;
     Image()[PF::kMixMatrix + 4 * 1 + 0] = 0x80;
     Image()[PF::kMixMatrix + 4 * 0 + 3] = 0x85;
-    ShowRoutingPoint(kDevice, 1, 0);
-    ShowRoutingPoint(kDevice, 0, 3);
+    ShowRoutingPoint(&views, kDevice, 1, 0);
+    ShowRoutingPoint(&views, kDevice, 0, 3);
     EXPECT_EQ(views.Log, QStringList({"LineRout(1).Visible 1", "LineRout(6).Visible 0"}));
+}
+
+// Without an edit window the routines send and store what they do with one, and show nothing
+// there; the tile still shows the master mute.
+TEST_F(ChannelBlocksTest, WithoutAWindowTheSameFramesGoOutAndNothingIsShown) {
+    struct Case {
+        const char* name;
+        std::function<void(EditViews*)> run;
+    };
+    const Case cases[] = {
+        {"master mute", [&](EditViews* v) { SendMute(services, v, kDevice, 9); }},
+        {"linked mute", [&](EditViews* v) { ApplyMuteToLinkedChannels(services, v, kDevice, 0); }},
+        {"polarity", [&](EditViews* v) { SendPolarity(v, kDevice, 5); }},
+        {"linked gain", [&](EditViews* v) { ApplyGainToLinkedChannels(v, kDevice, 4); }},
+        {"delay", [&](EditViews* v) { SendDelay(v, kDevice, 6); }},
+        {"high-pass", [&](EditViews* v) { SendHpLp(v, kDevice, 5, 0); }},
+        {"latency", [&](EditViews* v) { UpdateLatencyAlignment(v, kDevice); }},
+    };
+    tileViews.Slots().EditChannel[kDevice] = 5;
+    SetLinkModes({2, 0, 0, 0}, 0);
+    SetLinkModes({1, 1, 0, 0}, 4);
+    Image()[PF::kInputMute] = 0x01;
+    Settings()[DeviceTables::SettingsField::kMasterMute] = 1;
+    const DeviceTables::ProgramImage start = Image();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Image() = start;
+        sim.ClearLog();
+        views.Log.clear();
+        c.run(&views);
+        const Frames withWindow = Sent();
+        const DeviceTables::ProgramImage imageWithWindow = Image();
+        EXPECT_FALSE(views.Log.isEmpty());
+
+        Image() = start;
+        sim.ClearLog();
+        views.Log.clear();
+        tileViews.Log.clear();
+        c.run(nullptr);
+        EXPECT_EQ(Sent(), withWindow);
+        EXPECT_EQ(Image(), imageWithWindow);
+        EXPECT_TRUE(views.Log.isEmpty());
+    }
+    SendMute(services, nullptr, kDevice, 9);
+    EXPECT_TRUE(tileViews.Log.contains("tile.mastermute 1 ON"));
 }
 
 }  // namespace

@@ -31,11 +31,11 @@ TEST_F(CrossoverTest, WholeCopyToAnOutputInAnotherModeEndsWithTheModeCommand) {
     // Before the mode is copied, a part copy between the two does nothing.
     CopyHpLpToChannel(curves, kDevice, 4, 5, 0);
     CopyFirToChannel(kDevice, 4, 5);
-    CopyFirBypassToChannel(kDevice, 4, 5);
+    CopyFirBypassToChannel(&views, kDevice, 4, 5);
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(Image()[PF::kHighPassSlope + 1], 0);
 
-    ApplyCrossoverModeToLinkedChannels(curves, kDevice, 4);
+    ApplyCrossoverModeToLinkedChannels(curves, &views, kDevice, 4);
     const auto cmds = Commands();
     ASSERT_GE(cmds.size(), 2u);
     EXPECT_EQ(Sent()[0].substr(0, 26), "F0 46 01 15 00 02 3E 00 18");  // 24 IIR bytes at 574
@@ -85,7 +85,7 @@ TEST_F(CrossoverTest, HpLpShowsAndSendsOnlyInTheIirModes) {
     Image()[PF::kLowPassFreqHigh + 1] = 0x13;  // 5000 Hz
     Image()[PF::kLowPassFreqLow + 1] = 0x88;
     Image()[PF::kLowPassSlope + 1] = 7;
-    SendHpLp(kDevice, 5, 1);
+    SendHpLp(&views, kDevice, 5, 1);
     EXPECT_EQ(Sent(), Frames{Cmd("0C 01 01 13 88 07")});
     EXPECT_TRUE(views.Log.contains("TextHpLp(1) 5000"));
     EXPECT_TRUE(views.Log.contains("TextHpLp(3) 5000"));
@@ -94,7 +94,7 @@ TEST_F(CrossoverTest, HpLpShowsAndSendsOnlyInTheIirModes) {
     sim.ClearLog();
     views.Log.clear();
     Image()[PF::kXoverMode + 1] = 2;
-    SendHpLp(kDevice, 5, 1);
+    SendHpLp(&views, kDevice, 5, 1);
     EXPECT_TRUE(Sent().empty());
     EXPECT_TRUE(views.Log.isEmpty());
 }

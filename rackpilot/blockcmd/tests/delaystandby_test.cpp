@@ -40,7 +40,7 @@ TEST_F(DelayTest, DelayTextInMillisecondsAndMetres) {
         SetDelay(2, c.high, c.low, c.fine);
         DeviceTables::ProgramLists[kDevice].DelayUnit = c.unit;
         views.Log.clear();
-        ShowDelay(kDevice, 6);
+        ShowDelay(&views, kDevice, 6);
         EXPECT_EQ(views.Log, QStringList{QStringLiteral("TextDly ") + c.text});
     }
 }
@@ -48,7 +48,7 @@ TEST_F(DelayTest, DelayTextInMillisecondsAndMetres) {
 TEST_F(DelayTest, SendDelayShowsThenSendsAndLinksSendWithoutControls) {
     SetLinkModes({0, 1, 0, 1}, 4);
     SetDelay(1, 0, 10, 1);
-    SendDelay(kDevice, 5);
+    SendDelay(&views, kDevice, 5);
     ApplyDelayToLinkedChannels(kDevice, 5);
     EXPECT_EQ(views.Log,
               QStringList({"UpDownDlyA.SetValues 10", "UpDownDlyF.SetValues 1", "TextDly 10.02"}));
@@ -59,14 +59,14 @@ TEST_F(DelayTest, SendDelayShowsThenSendsAndLinksSendWithoutControls) {
 
 TEST_F(DelayTest, SendDelayReportsAWholePartBeyondTheControlsRange) {
     SetDelay(0, 0x80, 0x00, 0);  // 32768 ms
-    EXPECT_EQ(SendDelay(kDevice, 4), -1);
+    EXPECT_EQ(SendDelay(&views, kDevice, 4), -1);
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].Icon, Platform::MsgIcon::Exclamation);
     EXPECT_TRUE(Sent().empty());
     EXPECT_TRUE(views.Log.isEmpty());
 
     SetDelay(0, 0x7F, 0xFF, 47);  // the largest value the controls hold is sent
-    EXPECT_EQ(SendDelay(kDevice, 4), 0);
+    EXPECT_EQ(SendDelay(&views, kDevice, 4), 0);
     EXPECT_EQ(Sent(), Frames{Cmd("06 01 00 7F FF 2F")});
     EXPECT_EQ(Boxes().size(), 1u);
 }
@@ -75,7 +75,7 @@ TEST_F(DelayTest, DelaySyncTakesTheBytesOverAndShowsTheShownPage) {
     DeviceTables::ProgramImage received{};
     tileViews.Slots().EditChannel[kDevice] = 7;
     received[PF::kDelayLow + 3] = 20;
-    SyncDelayFromDevice(kDevice, received, 7);
+    SyncDelayFromDevice(&views, kDevice, received, 7);
     EXPECT_EQ(Image()[PF::kDelayLow + 3], 20);
     EXPECT_EQ(views.Log,
               QStringList({"UpDownDlyA.SetValues 20", "UpDownDlyF.SetValues 0", "TextDly 20"}));
@@ -83,7 +83,7 @@ TEST_F(DelayTest, DelaySyncTakesTheBytesOverAndShowsTheShownPage) {
 
     views.Log.clear();
     received[PF::kDelayHigh + 3] = 0x90;  // beyond the controls: reported, kept
-    SyncDelayFromDevice(kDevice, received, 7);
+    SyncDelayFromDevice(&views, kDevice, received, 7);
     EXPECT_EQ(Image()[PF::kDelayHigh + 3], 0x90);
     EXPECT_EQ(Boxes().size(), 1u);
     EXPECT_TRUE(views.Log.isEmpty());
@@ -96,7 +96,7 @@ TEST_F(DelayTest, AlignmentDelaysTheFasterLinkedOutput) {
     Image()[PF::kFirBypass] = 0x02;  // output 1's FIR bypassed: no latency
     SetLatency(2, 2, 400);           // FIR-mode slopes 0: no latency
     SetLatency(3, 1, 100);
-    UpdateLatencyAlignment(kDevice);
+    UpdateLatencyAlignment(&views, kDevice);
     EXPECT_EQ(Sent(), Frames{Cmd("06 04 01 05 0F")});
     EXPECT_EQ(StoredAlignment(1), 255);
     EXPECT_EQ(StoredAlignment(0), 0);
@@ -106,12 +106,12 @@ TEST_F(DelayTest, AlignmentDelaysTheFasterLinkedOutput) {
 
     sim.ClearLog();
     views.Log.clear();
-    UpdateLatencyAlignment(kDevice);  // nothing changed: strip only
+    UpdateLatencyAlignment(&views, kDevice);  // nothing changed: strip only
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(views.Log.size(), 4);
 
     Image()[PF::kLatencyLink] = 0x01;  // one output alone is not aligned
-    UpdateLatencyAlignment(kDevice);
+    UpdateLatencyAlignment(&views, kDevice);
     EXPECT_EQ(Sent(), Frames{Cmd("06 04 01 00 00")});
     EXPECT_TRUE(views.Log.contains("LatencyInfo.SetLatency 0 5.312 1"));
 }
@@ -120,7 +120,7 @@ TEST_F(DelayTest, DisabledCommunicationLeavesTheAlignmentBytesAlone) {
     DeviceLink::CommDisabled = -1;
     Image()[PF::kLatencyLink] = 0x03;
     SetLatency(0, 1, 1000);
-    UpdateLatencyAlignment(kDevice);
+    UpdateLatencyAlignment(&views, kDevice);
     EXPECT_EQ(StoredAlignment(1), 0);
     EXPECT_TRUE(Boxes().empty());
     EXPECT_EQ(views.Log.size(), 4);
@@ -130,7 +130,7 @@ TEST_F(DelayTest, DisabledCommunicationLeavesTheAlignmentBytesAlone) {
 TEST_F(DelayTest, AlignmentBeyondTheLimitIsReportedOnceAndStoredClamped) {
     Image()[PF::kLatencyLink] = 0x03;
     SetLatency(0, 1, 1000);
-    UpdateLatencyAlignment(kDevice);
+    UpdateLatencyAlignment(&views, kDevice);
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_TRUE(Boxes()[0].Text.endsWith(" 19 ms"));
     EXPECT_EQ(Boxes()[0].Icon, Platform::MsgIcon::Exclamation);
@@ -139,7 +139,7 @@ TEST_F(DelayTest, AlignmentBeyondTheLimitIsReportedOnceAndStoredClamped) {
     EXPECT_EQ(Sent(), Frames{Cmd("06 04 01 13 00")});
 
     sim.ClearLog();
-    UpdateLatencyAlignment(kDevice);  // the clamped value is already stored
+    UpdateLatencyAlignment(&views, kDevice);  // the clamped value is already stored
     EXPECT_EQ(Boxes().size(), 1u);
     EXPECT_TRUE(Sent().empty());
 }
@@ -149,7 +149,7 @@ class StandbyTest : public BlockTest {};
 TEST_F(StandbyTest, StandbyIsStoredShownThenSent) {
     tileViews.Slots().EditChannel[kDevice] = 8;
     Settings()[SF::kStandby] = 1;
-    ShowStandbyState(kDevice);
+    ShowStandbyState(&views, kDevice);
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(views.Log,
               QStringList({"FrameBtnIcon(0).Visible 0", "PageBar(0).Visible 0",
@@ -173,7 +173,7 @@ TEST_F(StandbyTest, LeavingStandbyBringsBackTheShownPage) {
         SCOPED_TRACE(c.page);
         tileViews.Slots().EditChannel[kDevice] = c.page;
         views.Log.clear();
-        ShowStandbyState(kDevice);
+        ShowStandbyState(&views, kDevice);
         QStringList expected = {"FrameBtnIcon(0).Visible 1", "PageBar(0).Visible 1",
                                 "FramePage(3).Visible 0", "ImageStandby 0"};
         if (*c.front) expected << c.front;
@@ -183,7 +183,7 @@ TEST_F(StandbyTest, LeavingStandbyBringsBackTheShownPage) {
 
 TEST_F(StandbyTest, UnknownStateShowsThePlaceholderAndNoPicture) {
     Settings()[SF::kStandby] = 2;
-    ShowStandbyState(kDevice);
+    ShowStandbyState(&views, kDevice);
     EXPECT_TRUE(tileViews.Log.contains("tile.standby 2 ?"));
     EXPECT_TRUE(views.Log.contains("ImageStandby -1"));
     EXPECT_FALSE(views.Log.contains("FramePage(3).Visible 1"));
@@ -192,18 +192,18 @@ TEST_F(StandbyTest, UnknownStateShowsThePlaceholderAndNoPicture) {
 TEST_F(StandbyTest, WindowAndPresenceDecideWhatIsShown) {
     DeviceTables::SettingsBlock receivedSettings{};
     DeviceTables::DeviceTable[kDevice].EditOpen = 0;
-    ShowStandbyState(kDevice);  // tile only
+    ShowStandbyState(&views, kDevice);  // tile only
     EXPECT_TRUE(views.Log.isEmpty());
     EXPECT_TRUE(tileViews.Log.contains("tile.standby 0 OFF"));
 
     tileViews.Log.clear();
     receivedSettings[SF::kStandby] = 1;
-    SyncStandbyFromDevice(kDevice, receivedSettings);  // window closed: not even the tile
+    SyncStandbyFromDevice(&views, kDevice, receivedSettings);  // window closed: not even the tile
     EXPECT_EQ(Settings()[SF::kStandby], 0);
     EXPECT_TRUE(tileViews.Log.isEmpty());
 
     DeviceTables::DeviceTable[kDevice].Listed = 0;
-    ShowStandbyState(kDevice);
+    ShowStandbyState(&views, kDevice);
     EXPECT_TRUE(tileViews.Log.isEmpty());
     SendStandby(kDevice);  // still handed to the link
     EXPECT_EQ(Sent(), Frames{Cmd("01 00")});
@@ -212,10 +212,10 @@ TEST_F(StandbyTest, WindowAndPresenceDecideWhatIsShown) {
 TEST_F(StandbyTest, SyncRedrawsOnlyAChangedState) {
     DeviceTables::SettingsBlock receivedSettings{};
     receivedSettings[SF::kStandby] = 0;
-    SyncStandbyFromDevice(kDevice, receivedSettings);
+    SyncStandbyFromDevice(&views, kDevice, receivedSettings);
     EXPECT_TRUE(views.Log.isEmpty());
     receivedSettings[SF::kStandby] = 1;
-    SyncStandbyFromDevice(kDevice, receivedSettings);
+    SyncStandbyFromDevice(&views, kDevice, receivedSettings);
     EXPECT_EQ(Settings()[SF::kStandby], 1);
     EXPECT_TRUE(views.Log.contains("ImageStandby 1"));
     EXPECT_TRUE(Sent().empty());

@@ -56,7 +56,7 @@ TEST_F(OutputBlocksTest, CompressorSyncTakesAllBytesAndRefreshesTheShownPage) {
     SetCompressor(1, {20, 1, 0x82, 3, 4, 5, 0});
     received = Image();
     received[PF::kCompAuto + 1] = 6;  // only the AUTO flags
-    SyncCompressorFromDevice(kDevice, received, 5);
+    SyncCompressorFromDevice(&views, kDevice, received, 5);
     EXPECT_EQ(Image()[PF::kCompAuto + 1], 6);
     // device, channel, threshold, ratio, knee, release, attack, makeup, auto
     EXPECT_EQ(views.Log, QStringList{"OutRmsCmp.Upload 1 5 20 3 4 130 1 5 6"});
@@ -64,7 +64,7 @@ TEST_F(OutputBlocksTest, CompressorSyncTakesAllBytesAndRefreshesTheShownPage) {
 
     views.Log.clear();
     received[PF::kPeakRelease + 2] = 0x85;
-    SyncPeakLimiterFromDevice(kDevice, received, 6);  // page not shown
+    SyncPeakLimiterFromDevice(&views, kDevice, received, 6);  // page not shown
     EXPECT_EQ(Image()[PF::kPeakRelease + 2], 0x85);
     EXPECT_TRUE(views.Log.isEmpty());
 }
@@ -93,7 +93,7 @@ TEST_F(OutputBlocksTest, SpeakerDriveStoresByThePairRuleAndSendsThePairsByte) {
         views = RecordingEditViews{};
         sim.ClearLog();
         SetOutputMode(kDevice, c.output, c.value);
-        ShowSpeakerDrive(kDevice, c.output);
+        ShowSpeakerDrive(&views, kDevice, c.output);
         SendSpeakerDrive(kDevice, c.output);
         EXPECT_EQ(Image()[byte], c.after);
         EXPECT_EQ(Sent(), Frames{Cmd(c.frame)});
@@ -108,7 +108,7 @@ TEST_F(OutputBlocksTest, SpeakerDriveStoresByThePairRuleAndSendsThePairsByte) {
 TEST_F(OutputBlocksTest, SpeakerDriveShowsOfferedLoadsAndAPlaceholderForUnknownCodes) {
     DeviceTables::DeviceTable[kDevice].ModelCode = 0;
     Image()[PF::kOutputModes] = 0x92;  // output 0: 2 (not offered), output 1: 9 (no such load)
-    ShowSpeakerDrive(kDevice, 1);
+    ShowSpeakerDrive(&views, kDevice, 1);
     EXPECT_EQ(views.With("BlockOut"),
               QStringList({"BlockOut(0).SpeakerDrive 8 Ohm", "BlockOut(1).SpeakerDrive ?"}));
     EXPECT_EQ(views.Lit.value(0, -1), 0);   // the 8-ohm shape
@@ -132,7 +132,7 @@ TEST_F(OutputBlocksTest, SpeakerDriveSyncFollowsTheModelsPairRule) {
         Image()[PF::kOutputModes] = c.live;
         received[PF::kOutputModes] = c.received;
         views = RecordingEditViews{};
-        SyncSpeakerDriveFromDevice(kDevice, received, c.output);
+        SyncSpeakerDriveFromDevice(&views, kDevice, received, c.output);
         EXPECT_EQ(Image()[PF::kOutputModes], c.after);
         EXPECT_EQ(views.With("BlockOut").size(), c.live == c.received ? 0 : 2);
     }

@@ -64,8 +64,8 @@ TEST_F(PeqTest, InputBypassLinkCopiesTheBit) {
 TEST_F(PeqTest, FirBypassLinkCopiesTheBitAndSendsItPerOutput) {
     SetLinkModes({1, 1, 0, 0}, 4);
     Image()[PF::kFirBypass] = 0x01;
-    SendFirBypass(kDevice, 4);
-    ApplyFirBypassToLinkedChannels(kDevice, 4);
+    SendFirBypass(&views, kDevice, 4);
+    ApplyFirBypassToLinkedChannels(&views, kDevice, 4);
     std::vector<std::string> bypasses;
     for (const std::string& f : Sent())
         if (f.rfind("F0 46 01 21", 0) == 0) bypasses.push_back(f);
@@ -81,7 +81,7 @@ TEST_F(PeqTest, DeviceReportedBandOfAHiddenInputChangesOnlyImageAndCurve) {
     received[PF::kInPeqFreqLow + element] = 0xE8;
     received[PF::kInPeqQ + element] = 40;
     received[PF::kInPeqGain + element] = 50;
-    SyncInputPeqBandsFromDevice(curves, kDevice, received, 2, 7);
+    SyncInputPeqBandsFromDevice(curves, &views, kDevice, received, 2, 7);
     EXPECT_EQ(Band(Image(), 2, 7), Band(received, 2, 7));
     EXPECT_FALSE(Flat(BandCurve(2, 7)));
     EXPECT_TRUE(views.Log.isEmpty());
@@ -89,7 +89,7 @@ TEST_F(PeqTest, DeviceReportedBandOfAHiddenInputChangesOnlyImageAndCurve) {
 
     tileViews.Slots().EditChannel[kDevice] = 2;
     received[PF::kInPeqGain + element] = 20;
-    SyncInputPeqBandsFromDevice(curves, kDevice, received, 2, 7);
+    SyncInputPeqBandsFromDevice(curves, &views, kDevice, received, 2, 7);
     EXPECT_EQ(views.Log, QStringList{"InpPeq.UploadSingleFilter 7 00 03 E8 28 14"});
     EXPECT_EQ(plotRedraws, QStringList{"1 2"});
     EXPECT_TRUE(Sent().empty());
@@ -165,7 +165,7 @@ TEST_F(PeqTest, OutputBandLinksOnlyBetweenOutputsInTheSameEqMode) {
 TEST_F(PeqTest, EqModeFromTheDeviceWithTheWindowClosedOnlyStoresTheBit) {
     DeviceTables::DeviceTable[kDevice].EditOpen = 0;
     SetBand(5, 15, {3, 1, 2, 3, 4});
-    SyncEqModeFromDevice(curves, services, kDevice, 5, 1);
+    SyncEqModeFromDevice(curves, services, &views, kDevice, 5, 1);
     EXPECT_EQ(Image()[PF::kOutputEqMode], 0x02);
     EXPECT_EQ(Band(Image(), 5, 15), (PeqBandBytes{3, 1, 2, 3, 4}));
     EXPECT_EQ(Image()[PF::kOutputPeqBypass], 0);
@@ -180,7 +180,7 @@ TEST_F(PeqTest, EqModeFromTheDeviceResetsBandsToTheNewModesDefaults) {
     };
     tileViews.Slots().EditChannel[kDevice] = 5;
     SetBand(5, 15, {3, 1, 2, 3, 4});
-    SyncEqModeFromDevice(curves, services, kDevice, 5, 1);
+    SyncEqModeFromDevice(curves, services, &views, kDevice, 5, 1);
     EXPECT_EQ(Image()[PF::kOutputEqMode], 0x02);
     EXPECT_EQ(Image()[PF::kOutputPeqBypass], 0x02);
     EXPECT_EQ(Image()[PF::kTargetPeqBypass], 0x02);
@@ -199,7 +199,7 @@ TEST_F(PeqTest, EqModeFromTheDeviceResetsBandsToTheNewModesDefaults) {
     EXPECT_EQ(cursors, QStringList({"flag 0", "pos 1 5"}));
     EXPECT_TRUE(Sent().empty());
 
-    SyncEqModeFromDevice(curves, services, kDevice, 5, 0);
+    SyncEqModeFromDevice(curves, services, &views, kDevice, 5, 0);
     EXPECT_EQ(Band(Image(), 5, 21), (PeqBandBytes{0, 78, 32, 56, 30}));  // 20000 Hz
     EXPECT_FALSE(views.Visible.value({int(EditElement::FramePar), 11}));
 }
@@ -208,7 +208,7 @@ TEST_F(PeqTest, TargetBypassReportedOffShowsTheButtonOn) {
     DeviceTables::ProgramImage received{};
     tileViews.Slots().EditChannel[kDevice] = 6;
     Image()[PF::kTargetPeqBypass] = 0x04;
-    SyncTargetPeqBypassFromDevice(curves, kDevice, received, 6);
+    SyncTargetPeqBypassFromDevice(curves, &views, kDevice, received, 6);
     EXPECT_EQ(Image()[PF::kTargetPeqBypass], 0);
     EXPECT_EQ(views.Log,
               QStringList({"OutPeq.UploadEQTargetByp 0", "BtnOutTargetPEQByp(0).eStatus 1 ON"}));
@@ -230,8 +230,8 @@ TEST_F(PeqTest, EqModeLinkSendsTheModeAndCopiesBandsWithoutSendingThem) {
 }
 
 TEST_F(PeqTest, BandMarksGoToTheEditors) {
-    MarkOutputPeqBand(kDevice, 4, 12, true);
-    MarkInputPeqBand(kDevice, 0, 11, false);
+    MarkOutputPeqBand(&views, kDevice, 4, 12, true);
+    MarkInputPeqBand(&views, kDevice, 0, 11, false);
     EXPECT_EQ(views.Log, QStringList({"OutPeq.PEQMarkOut 12 1", "InpPeq.PEQMarkOut 11 0"}));
 }
 

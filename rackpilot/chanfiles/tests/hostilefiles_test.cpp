@@ -127,7 +127,7 @@ TEST_F(HostileLoadTest, PeqFileWithABadBandChangesNothing) {
         Write("Hostile.Peq", Bytes(BlockCommands::EncodePeqFile(129, 1, 1, bands)));
     const DeviceTables::ProgramImage before = DeviceTables::ProgramImages[1];
     TestSupport::FileDialogs().QueueAnswer(path);
-    EXPECT_FALSE(BlockCommands::LoadPeqFile(curves, blockServices, dir.path(), 1, 0,
+    EXPECT_FALSE(BlockCommands::LoadPeqFile(curves, blockServices, nullptr, dir.path(), 1, 0,
                                             BlockCommands::InputPeq, texts.Table));
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, InstalledText("StrWrongFileFormat"));
@@ -229,12 +229,12 @@ TEST_F(HostileLoadTest, FilesAreJudgedFromTheirHeadBeforeTheRestIsRead) {
                 loaded = ChannelPresets::LoadChannelPreset(curves, dir.path(), 1, 4, views);
                 break;
             case Peq:
-                loaded =
-                    LoadPeqFile(curves, blockServices, dir.path(), 1, 0, InputPeq, texts.Table);
+                loaded = LoadPeqFile(curves, blockServices, nullptr, dir.path(), 1, 0, InputPeq,
+                                     texts.Table);
                 break;
             case Target:
-                loaded =
-                    LoadPeqFile(curves, blockServices, dir.path(), 1, 4, TargetPeq, texts.Table);
+                loaded = LoadPeqFile(curves, blockServices, nullptr, dir.path(), 1, 4, TargetPeq,
+                                     texts.Table);
                 break;
             case Saf:
                 loaded = LoadFirFile(dir.path(), 1, 4, filterIndex, texts).has_value();

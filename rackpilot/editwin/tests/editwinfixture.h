@@ -54,12 +54,10 @@ protected:
         host = std::make_unique<EditWindowHost>(std::make_unique<DeviceEditWindow>(
             shared, slotState, folders, locale, tool, curves, channelFiles, plotServices,
             blockServices, mainServices, dialogs, language.Texts));
-        BlockCommands::Views = &host->Window();
         sim.ClearLog();
     }
     void TearDown() override {
         host.reset();
-        BlockCommands::ResetState();
         for (int s = 0; s < DeviceTables::kSlotCount; ++s) DeviceLink::TcpLink.Close(s);
         DeviceLink::CommDisabled = 0;
         quiet.reset();

@@ -74,7 +74,6 @@ protected:
             host = std::make_unique<EditWindowHost>(std::make_unique<DeviceEditWindow>(
                 shared, slotState, folders, locale, tool, curves, channelFiles, plotServices,
                 blockServices, mainServices, dialogs, language.Texts));
-            BlockCommands::Views = &host->Window();
             if (c.prepare) c.prepare();
             OpenAt(c.page);
             c.act(W());
@@ -585,7 +584,6 @@ TEST_F(HandlersTest, SpeakerDriveByModelFamily) {
         host = std::make_unique<EditWindowHost>(std::make_unique<DeviceEditWindow>(
             shared, slotState, folders, locale, tool, curves, channelFiles, plotServices,
             blockServices, mainServices, dialogs, language.Texts));
-        BlockCommands::Views = &host->Window();
         OpenAt(9);
         W().Links().SpeakerDriveSelectedItem(c.output, c.item);
         EXPECT_EQ(P(c.byte), c.after);

@@ -44,6 +44,16 @@ namespace {
 constexpr qint16 kSlot = 3;
 constexpr qint16 kChannel = 5;  // output 1
 
+// No windows but the edit window.
+class WindowLiveViews : public AutoUpdates::LiveViews {
+public:
+    explicit WindowLiveViews(BlockCommands::EditViews& window) : m_window(window) {}
+    BlockCommands::EditViews* EditWindow() override { return &m_window; }
+
+private:
+    BlockCommands::EditViews& m_window;
+};
+
 class ToolBridgeTest : public SlotTableTest {
 protected:
     // The main window's curve store, as the program hands it to the code under test.
@@ -66,15 +76,12 @@ protected:
         slotState.EditChannel[kSlot] = 9;
         views.texts = BuildLanguageTexts(InstalledLanguageTable());
         views.slotState = &slotState;
-        BlockCommands::ResetState();
-        BlockCommands::Views = &views;  // the edit window the tool was started from
         session.BridgePort = server.Start(Handover::MaxClients);
         ASSERT_GT(session.BridgePort, 0);
         bridge.AuthorizeTool(kSlot, token);
         TestSupport::MessageBoxes().Clear();
     }
     void TearDown() override {
-        BlockCommands::ResetState();
         DeviceLink::ResetState();
         ResetSharedState();
         SlotTableTest::TearDown();
@@ -120,7 +127,7 @@ protected:
     ToolSession session;            // the main window's, which the bridge keeps in step
     DeviceSlots::SlotState slotState;  // the main window's: the channel each slot chose and shows
     BlockCommands::ServiceHooks blockServices;  // the program's; a test fills what it watches
-    AutoUpdates::LiveViews live;                // no windows
+    WindowLiveViews live{views};  // no windows but the edit window the tool was started from
     ToolBridge bridge{server,    session,       folders, curves,
                       slotState, blockServices, live,    views.texts.Table};
     const BridgeToken token = NewBridgeToken();
@@ -317,7 +324,7 @@ TEST_F(ToolBridgeTest, TapsAreScaledIntoTheTwentyFourBitRange) {
         {{4.0}, {8388607}},
     };
     for (const Case& c : kCases) {
-        WizardRequests::StoreAeqFirTaps(curves, kSlot, kChannel,
+        WizardRequests::StoreAeqFirTaps(curves, &views, kSlot, kChannel,
                                         TapCode::FromValues(c.coefficients));
         const auto& rec = DeviceTables::FirTaps[DeviceTables::FirTapIndex(kSlot, 1)];
         for (std::size_t i = 0; i < c.taps.size(); ++i) EXPECT_EQ(rec.Taps[i], c.taps[i]) << i;

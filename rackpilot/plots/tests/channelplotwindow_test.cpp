@@ -46,8 +46,8 @@ protected:
         s.ReceivePEQFromPlotQ = [this](qint16 b, qint16 q, qint16) { qs.push_back({b, q, 0}); };
         s.PlotClickView = [] {};
         s.HandlesLocked = [this] { return handlesLocked; };
-        plot = new ChannelPlotWindow(state, choices, folders, curves, services, dialogs, texts,
-                                     slotState);
+        plot = new ChannelPlotWindow(state, choices, folders, curves, services, nullptr, dialogs,
+                                     texts, slotState);
         plot->TimerCursor->SetManual(true);
         plot->PlotInitialize(kDevice);
         PlotDocking::DockWindow(plot, &frame, state);
