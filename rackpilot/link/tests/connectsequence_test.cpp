@@ -6,6 +6,8 @@
 
 #include "rackpilot/dspmath/plotcurves.h"
 #include "rackpilot/link/factorydefaults.h"
+#include "rackpilot/link/lostrecord.h"
+#include "rackpilot/link/lostreply.h"
 #include "rackpilot/link/memorymap.h"
 #include "rackpilot/link/tests/simdevicefixture.h"
 
@@ -199,6 +201,29 @@ TEST_F(ConnectSequenceTest, ChannelNamesArePaddedAndTrimmed) {
     const auto before = DeviceTables::ProgramImages[kSlot];
     DeviceSlots::SetChannelName(kSlot, "X", -1);
     EXPECT_EQ(DeviceTables::ProgramImages[kSlot], before);
+}
+
+// An exchange left unanswered after it touched output 0's taps: once the amplifier is reached
+// again, the taps it holds are read back and their curves computed in the store the settle is
+// handed.
+TEST_F(ConnectSequenceTest, ALostReplyReadsTheTouchedTapsBackIntoTheCurvesItIsHanded) {
+    Bytes half(1536, 0);
+    half[30] = 0x10;  // tap 10 = 0.5
+    sim.SetMemory(std::size_t(DeviceSlots::LiveFirTapsAddress(0)), half);
+    ConnectLan(kSlot);
+    const DeviceSlots::HeldState before = DeviceSlots::TakeHeldState(kSlot);
+    DeviceSlots::TouchedBlocks touched;
+    touched.Taps[0] = true;
+    DeviceSlots::SetUnansweredBlocks(kSlot, touched);
+    DeviceTables::DeviceTable[kSlot].Connected = 0;  // as the failed exchange leaves it
+
+    ASSERT_EQ(DeviceSlots::SettleLostReply(store.DeviceHooks, kSlot, before, false),
+              DeviceSlots::Settled::ReadBack);
+    EXPECT_EQ(DeviceTables::FirTaps[DeviceTables::FirTapIndex(kSlot, 0)].Taps[10], 1048576);
+    const PlotCurves::CurvePair& fir = store.Fir(kSlot, 0);
+    ASSERT_EQ(fir.Magnitude.size(), std::size_t(PlotCurves::kPoints));
+    for (int k = 0; k < PlotCurves::kPoints; k += 97) EXPECT_NEAR(fir.Magnitude[k], -6.0206, 1e-3);
+    EXPECT_TRUE(store.Fir(kSlot, 1).Magnitude.size() <= 1u);  // only what was touched is read
 }
 
 }  // namespace
