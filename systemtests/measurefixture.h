@@ -145,7 +145,8 @@ protected:
             quiet.emplace();
             Grouping::GroupState groups;  // no groups: the amplifier joins none
             const Grouping::GroupServiceHooks groupServices;
-            ASSERT_TRUE(DeviceSlots::ReadAllFromDevice(kSlot, groups, groupServices));
+            const DeviceSlots::CurveStoreHooks noCurves;  // no main window: no curves to fill
+            ASSERT_TRUE(DeviceSlots::ReadAllFromDevice(kSlot, groups, groupServices, noCurves));
             slotState.SelChannel[kSlot] = channel;
             bridge =
                 new ToolBridge(s, session, folders, curves, slotState, blockServices, views, texts);

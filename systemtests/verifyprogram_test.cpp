@@ -318,7 +318,8 @@ protected:
         server.Run([this, handOver, port](BridgeServer&) {
             Grouping::GroupState groups;  // no groups: the amplifier joins none
             const Grouping::GroupServiceHooks groupServices;
-            ASSERT_TRUE(DeviceSlots::ReadAllFromDevice(kSlot, groups, groupServices));
+            const DeviceSlots::CurveStoreHooks noCurves;  // no main window: no curves to fill
+            ASSERT_TRUE(DeviceSlots::ReadAllFromDevice(kSlot, groups, groupServices, noCurves));
             session.BridgePort = port;
             ASSERT_TRUE(Handover::WriteBinIni(session, handOver, kSlot, kChannel, 0));
         });

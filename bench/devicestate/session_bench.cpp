@@ -40,7 +40,7 @@ bool WriteSession() {
         InstallPaths::InitInstallPaths(Platform::FindAppFolders(Platform::AppProgram::RackPilot));
     if (!started.Missing.isEmpty()) return false;
     const auto curves = std::make_unique<PlotCurves::CurveStore>();
-    DeviceSlots::CurveStore = PlotCurves::StoreHooks(*curves);
+    curves->DeviceHooks = PlotCurves::StoreHooks(*curves);
     for (qint16 slot = 1; slot <= kDevices; ++slot) {
         DeviceEntry& e = DeviceTables::DeviceTable[slot];
         e.Listed = -1;
@@ -50,18 +50,17 @@ bool WriteSession() {
         e.Variant = 6;
         e.TileCell = e.AuxCell = 255;
         e.TileWindow = e.EditWindow = 255;
-        DeviceSlots::ResetDeviceCurves(slot);
-        DeviceSlots::InitNewDevice(slot);
+        DeviceSlots::ResetDeviceCurves(curves->DeviceHooks, slot);
+        DeviceSlots::InitNewDevice(curves->DeviceHooks, slot);
     }
-    const bool saved =
-        DeviceSlots::SaveSession(started.Paths.AppPath, Grouping::GroupState{}, QString(), 0)
-            .isEmpty();
+    const bool saved = DeviceSlots::SaveSession(started.Paths.AppPath, Grouping::GroupState{},
+                                                curves->DeviceHooks, QString(), 0)
+                           .isEmpty();
     // Back to a program that has not started yet.
     DeviceTables::DeviceTable.fill(DeviceEntry{});
     DeviceTables::ProgramImages.fill({});
     DeviceTables::DeviceSettings.fill({});
     for (auto& t : DeviceTables::FirTaps) t = {};
-    DeviceSlots::CurveStore = {};
     return saved;
 }
 

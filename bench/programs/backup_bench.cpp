@@ -5,11 +5,9 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <memory>
 #include <vector>
 
 #include "common/device/tapcode.h"
-#include "rackpilot/dspmath/plotcurves.h"
 #include "rackpilot/link/backupfile.h"
 #include "rackpilot/link/blockpack.h"
 #include "rackpilot/link/devicelink.h"
@@ -66,8 +64,6 @@ int main(int argc, char** argv) {
         for (std::size_t i = 0; i < area.size(); ++i) area[i] = quint8((i * 13 + p * 7) & 0x7F);
         sim.SetMemory(16384 * (p + 1) + 192, area);
     }
-    const auto curves = std::make_unique<PlotCurves::CurveStore>();
-    DeviceSlots::CurveStore = PlotCurves::StoreHooks(*curves);
     const ExchangeOutcome::Quiet quiet;  // the bench reports failures itself
     if (DeviceLink::TcpLink.Init(DeviceTables::kSlotCount) != 0 ||
         DeviceLink::TcpLink.Connect(kSlot, "127.0.0.1", sim.Port(), 2000) != 0) {

@@ -125,7 +125,8 @@ RackpilotApp::RackpilotApp()
     WireDialogs();
     WirePrograms();
     WireProcessing();
-    m_lostReplyWatch = std::make_unique<LostReplyWatch>(m_main->Shared(), *m_editLiveViews);
+    m_lostReplyWatch = std::make_unique<LostReplyWatch>(
+        m_main->Shared(), m_main->Curves.DeviceHooks, *m_editLiveViews);
     m_main->Loaded = [this] { OnLoaded(); };
 }
 
@@ -148,7 +149,7 @@ RackpilotApp::~RackpilotApp() {
     m_plotServices = {};
     m_channelFiles = {};
     Platform::SetReplaceQuestion(nullptr);
-    DeviceSlots::CurveStore = {};
+    m_main->Curves.DeviceHooks = {};
     m_edit->Window().Live = nullptr;
     m_editLiveViews.reset();
     m_edit.reset();
@@ -173,12 +174,14 @@ void RackpilotApp::OnLoaded() {
 void RackpilotApp::WireMainWindow() {
     RackMainWindow& w = *m_main;
     AnnounceServices announce;
-    announce.InitNewDevice = [](qint16 slot) { DeviceSlots::InitNewDevice(slot); };
+    announce.InitNewDevice = [&w](qint16 slot) {
+        DeviceSlots::InitNewDevice(w.Curves.DeviceHooks, slot);
+    };
     announce.AeqConnected = [&w] { return w.Tool.AeqConnected == -1; };
-    const DiscoveryControl discovery =
-        MakeDiscovery(w, w.Shared(), w.Discovery, w.Services, w.Language.Table(), announce);
+    const DiscoveryControl discovery = MakeDiscovery(
+        w, w.Shared(), w.Discovery, w.Services, w.Curves.DeviceHooks, w.Language.Table(), announce);
 
-    DeviceSlots::CurveStore = PlotCurves::StoreHooks(w.Curves);
+    w.Curves.DeviceHooks = PlotCurves::StoreHooks(w.Curves);
 
     auto& s = m_main->Services;
     s.CreateDiscovery = discovery.Create;
@@ -431,7 +434,8 @@ void RackpilotApp::WireEditWindow() {
     d.ShowSettingsDialog = [this, &host](qint16 device, bool powerSavePage) {
         QWidget* parent = host.IsOpen() ? static_cast<QWidget*>(&host.Window()) : m_main.get();
         SettingsDialog dialog(device, powerSavePage, m_main->Groups, m_main->Dialogs,
-                              *m_editLiveViews, m_main->Language.Texts, parent);
+                              m_main->Curves.DeviceHooks, *m_editLiveViews, m_main->Language.Texts,
+                              parent);
         dialog.exec();
     };
     // Modal with the link marked busy.
@@ -439,8 +443,8 @@ void RackpilotApp::WireEditWindow() {
         QWidget* parent = host.IsOpen() ? static_cast<QWidget*>(&host.Window()) : m_main.get();
         DeviceLink::Busy = -1;
         {
-            PasswordDialog dialog(device, qint16(mode), *m_editLiveViews, m_main->Language.Table(),
-                                  parent);
+            PasswordDialog dialog(device, qint16(mode), m_main->Curves.DeviceHooks,
+                                  *m_editLiveViews, m_main->Language.Table(), parent);
             // Below the toolbar, at the button that opened it.
             const int button = mode == 0    ? EditToolbar::UiLock
                                : mode == 1  ? EditToolbar::Login
@@ -653,7 +657,7 @@ std::vector<std::string> UnsetHooks(RackpilotApp& app) {
     PlotCurves::ForEachHook(app.MainWindow().Curves.Services, missing);
     PlotDocking::ForEachHook(app.PlotServices(), missing);
     Grouping::ForEachHook(app.MainWindow().GroupServices, missing);
-    DeviceSlots::ForEachHook(DeviceSlots::CurveStore, missing);
+    DeviceSlots::ForEachHook(app.MainWindow().Curves.DeviceHooks, missing);
     BlockCommands::ForEachHook(app.ChannelFiles(), missing);
     if (!Platform::HasReplaceQuestion()) missing.Names.emplace_back("Platform::ReplaceQuestion");
     const ToolButtonHooks noBridge;  // before the load there is no bridge: its hooks count as empty

@@ -217,8 +217,8 @@ bool SendOutputFir(PlotCurves::CurveStore& curves, EditViews* views, qint16 devi
 // What follows the writes of SendOutputFir: the FIR loaded, repeated on the linked outputs, its
 // curve redrawn and the latency alignment updated.
 void LoadOutputFir(PlotCurves::CurveStore& curves, EditViews* views, qint16 device, qint16 channel);
-void ApplyFirToLinkedChannels(qint16 device, qint16 channel);
-void CopyFirToChannel(qint16 device, qint16 source, qint16 target);
+void ApplyFirToLinkedChannels(PlotCurves::CurveStore& curves, qint16 device, qint16 channel);
+void CopyFirToChannel(PlotCurves::CurveStore& curves, qint16 device, qint16 source, qint16 target);
 void CopyFirBypassToChannel(EditViews* views, qint16 device, qint16 source, qint16 target);
 // Shows the FIR-mode filters and the low-latency button, then sends CmdFirLoad.
 void ShowFirHpLp(EditViews* views, qint16 device, qint16 channel);

@@ -100,7 +100,7 @@ void CopyIirCrossover(PlotCurves::CurveStore& curves, qint16 device, qint16 sour
     CopyFirNameAndTaps(device, s, t);
     if (m == 0) CopyBit(image[PF::kFirBypass], s, t);
     if (m == 1) CopyBytes(image, t, image, s, kFirDesignBytes);
-    OutputFir::CalcOutputFir(device, target);
+    OutputFir::CalcOutputFir(curves, device, target);
     if (image[PF::kXoverMode + t] != m) {
         image[PF::kXoverMode + t] = quint8(m);
         SendCrossoverMode(device, target);
@@ -195,7 +195,7 @@ qint16 SendFirLoad(qint16 device, qint16 channel) {
 bool SendOutputFir(PlotCurves::CurveStore& curves, EditViews* views, qint16 device, qint16 channel,
                    const OutputFir::FirFieldsBefore* before) {
     if (!IsSlot(device) || !IsOutput(channel)) return false;
-    if (!OutputFir::CalcOutputFir(device, channel, before)) {
+    if (!OutputFir::CalcOutputFir(curves, device, channel, before)) {
         if (before)
             PlotCurves::RefreshChannelPlot(curves, device, channel);  // the curve of what it holds
         return false;
@@ -208,24 +208,24 @@ void LoadOutputFir(PlotCurves::CurveStore& curves, EditViews* views, qint16 devi
                    qint16 channel) {
     if (!IsSlot(device) || !IsOutput(channel)) return;
     SendFirLoad(device, channel);
-    ApplyFirToLinkedChannels(device, channel);
+    ApplyFirToLinkedChannels(curves, device, channel);
     PlotCurves::RefreshChannelPlot(curves, device, channel);
     UpdateLatencyAlignment(views, device);
 }
 
-void ApplyFirToLinkedChannels(qint16 device, qint16 channel) {
+void ApplyFirToLinkedChannels(PlotCurves::CurveStore& curves, qint16 device, qint16 channel) {
     if (!IsOutput(channel)) return;
-    for (qint16 k : LinkedChannels(device, channel)) CopyFirToChannel(device, channel, k);
+    for (qint16 k : LinkedChannels(device, channel)) CopyFirToChannel(curves, device, channel, k);
 }
 
-void CopyFirToChannel(qint16 device, qint16 source, qint16 target) {
+void CopyFirToChannel(PlotCurves::CurveStore& curves, qint16 device, qint16 source, qint16 target) {
     if (!SameMode(device, source, target)) return;
     const int s = OutputIndex(source), t = OutputIndex(target);
     auto& image = Image(device);
     CopyBytes(image, t, image, s, kFirCommonBytes);
     CopyFirNameAndTaps(device, s, t);
     CopyBytes(image, t, image, s, kFirDesignBytes);
-    OutputFir::CalcOutputFir(device, target);
+    OutputFir::CalcOutputFir(curves, device, target);
     SendFirLoad(device, target);
 }
 

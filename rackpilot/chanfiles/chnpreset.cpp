@@ -11,6 +11,7 @@
 #include "platform/bytes.h"
 #include "platform/msgbox.h"
 #include "platform/savefile.h"
+#include "rackpilot/dspmath/curvestore.h"
 #include "rackpilot/dspmath/filtermath.h"
 #include "rackpilot/dspmath/outputfir.h"
 #include "rackpilot/link/bitbytes.h"
@@ -275,7 +276,7 @@ bool ApplyOutputChannelPreset(PlotCurves::CurveStore& curves,
         } else if (mode == 0 || mode == 1) {
             FilterMath::CalcCrossoverResponse(curves, d, t, 0);
             FilterMath::CalcCrossoverResponse(curves, d, t, 1);
-            DeviceSlots::ComputeFirResponse(d, t);
+            DeviceSlots::ComputeFirResponse(curves.DeviceHooks, d, t);
         }
     }
     CopyBit(stored, s, image, PF::kEqToolFlags, t);

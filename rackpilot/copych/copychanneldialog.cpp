@@ -9,6 +9,7 @@
 #include "common/widgets/flatpushbutton.h"
 #include "common/widgets/uilayout.h"
 #include "platform/msgbox.h"
+#include "rackpilot/dspmath/curvestore.h"
 #include "rackpilot/link/bitbytes.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
@@ -282,7 +283,7 @@ void CopyChannelDialog::CopySequence() {
     {
         // A command the amplifier left unanswered: what it holds is read back once the copy
         // stopped (or once it answers again).
-        AfterLostReply::ChangeScope change(m_views, m_device);
+        AfterLostReply::ChangeScope change(m_curves.DeviceHooks, m_views, m_device);
         for (qint16 j : targets) {
             // What the device took stays; the rest of this and later destinations is not copied.
             if (!BlockCommands::CopyChannel(m_curves, m_device, qint16(SourceChannel + offset),

@@ -1,4 +1,4 @@
-// The curve-store services the device layer calls through DeviceSlots::CurveStore.
+// The curve-store services the device layer calls through a store's DeviceHooks.
 #include "rackpilot/dspmath/curvestore.h"
 
 #include "platform/fft.h"

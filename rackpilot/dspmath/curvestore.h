@@ -130,6 +130,9 @@ public:
 
     // What the channel and group sums and refreshes call (plotcurves.h); Reset leaves it alone.
     ServiceHooks Services;
+    // What the device layer's routines call on this store (StoreHooks), handed to them by whoever
+    // holds the store; the composition root fills the main window's. Reset leaves it alone.
+    DeviceSlots::CurveStoreHooks DeviceHooks;
 
 private:
     static std::size_t Index(int slot, int key) { return std::size_t(slot + kSlots * key); }
@@ -147,7 +150,7 @@ private:
     std::unique_ptr<Platform::RealFftPlan> m_firPlan;
 };
 
-// The services the device layer calls on a store (DeviceSlots::CurveStore): slot sizing, the
+// The services the device layer calls on a store (its DeviceHooks): slot sizing, the
 // imported-response curves, the FIR curves of a slot's taps on the store's FFT plan, flat FIR
 // curves and cleared channel totals. The composition root installs them for the main window's
 // store at start-up.

@@ -103,7 +103,8 @@ std::optional<std::vector<quint8>> NameBytes(const QString& name) {
 
 }  // namespace
 
-bool CalcOutputFir(qint16 device, qint16 output, const FirFieldsBefore* before) {
+bool CalcOutputFir(PlotCurves::CurveStore& curves, qint16 device, qint16 output,
+                   const FirFieldsBefore* before) {
     if (!ValidArguments(device, output)) return false;
     const int o = output - 4;
     DeviceTables::ProgramImage& img = DeviceTables::ProgramImages[device];
@@ -206,7 +207,7 @@ bool CalcOutputFir(qint16 device, qint16 output, const FirFieldsBefore* before) 
              for (int i = tapsTaken; i < kTaps; ++i) record.Taps[i] = before->Taps.Taps[i];
          });
 
-    DeviceSlots::ComputeFirResponse(device, output);
+    DeviceSlots::ComputeFirResponse(curves.DeviceHooks, device, output);
     const DeviceEntry& entry = DeviceTables::DeviceTable[device];
     const bool shown =
         DeviceSlots::Views && DeviceSlots::Views->Slots().EditChannel[device] == output;

@@ -17,10 +17,10 @@ namespace OutputFir {
 // window-method design (0..2), the first stored tap alone (3) or the first N stored taps (4);
 // then the taps, latency (peak index), name and FIR fields go to the image, the tap record,
 // the amplifier (name, counts, type, for types 0..2 edges, attenuation and window, latencies,
-// then the 1536 tap bytes) and the output's FIR curve. Before anything is written, a tap count
-// outside 1..512 (types other than 3) or a name that is longer than 16 characters or has no
-// single-byte form is reported and the call returns false; so does a design the engine refuses
-// ("Wrong XOver paramaters"). True once everything was written (sends are not checked).
+// then the 1536 tap bytes) and the output's FIR curve in curves. Before anything is written, a
+// tap count outside 1..512 (types other than 3) or a name that is longer than 16 characters or
+// has no single-byte form is reported and the call returns false; so does a design the engine
+// refuses ("Wrong XOver paramaters"). True once everything was written (sends are not checked).
 //
 // With `before` (the device's image and the output's tap record as they were before the
 // caller changed them) the writes are checked: at the first one the device does not
@@ -31,7 +31,8 @@ struct FirFieldsBefore {
     DeviceTables::ProgramImage Image;
     DeviceTables::FirTapRecord Taps;
 };
-bool CalcOutputFir(qint16 device, qint16 output, const FirFieldsBefore* before = nullptr);
+bool CalcOutputFir(PlotCurves::CurveStore& curves, qint16 device, qint16 output,
+                   const FirFieldsBefore* before = nullptr);
 
 // Crossover mode 2: the FIR from the FIR-mode high-pass and low-pass slope codes and frequencies
 // and the low-latency bit. Without a design (both codes 0, or the engine designs nothing) the FIR

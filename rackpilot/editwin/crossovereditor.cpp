@@ -199,16 +199,16 @@ void CrossoverEditor::XoverModeSelectedItem(qint16 item) {
     if (item == 0) {
         image[PF::kXoverMode + o] = 0;
         type = 4;
-        DeviceSlots::ResetFirToFlat(d, ch);
+        DeviceSlots::ResetFirToFlat(m_c.Curves.DeviceHooks, d, ch);
     } else if (item == 1 && ((oldMode != 2 && type == 4) || (oldMode == 2 && type >= 3))) {
         type = 3;
-        DeviceSlots::ResetFirToFlat(d, ch);
+        DeviceSlots::ResetFirToFlat(m_c.Curves.DeviceHooks, d, ch);
         PutWord(image, PF::kFirTapCountHigh + o, PF::kFirTapCountLow + o, kMaxTaps);
     }
     image[PF::kXoverMode + o] = quint8(item);
     BlockCommands::ShowCrossover(m_c, d, ch);
     const bool designed = item == 2 ? OutputFir::CalcCrossoverFir(m_c.Curves, d, ch)
-                                    : OutputFir::CalcOutputFir(d, ch);
+                                    : OutputFir::CalcOutputFir(m_c.Curves, d, ch);
     if (!designed || Lost(d, online)) {
         Restore(d, o, before);
         ShowXoverFailure(d, ch);
@@ -290,7 +290,7 @@ void CrossoverEditor::ImgFirType_Click(qint16 index) {
             if (index == 0 || index == 2) bringIntoRange(PF::kFirFreq1 + o, PF::kFirFreq1 + 4 + o);
             if (index == 1 || index == 2) bringIntoRange(PF::kFirFreq2 + o, PF::kFirFreq2 + 4 + o);
             BlockCommands::ShowFirSettings(m_c, d, ch);
-            if (index == 3) DeviceSlots::ResetFirToFlat(d, ch);
+            if (index == 3) DeviceSlots::ResetFirToFlat(m_c.Curves.DeviceHooks, d, ch);
         },
         [] {});
 }

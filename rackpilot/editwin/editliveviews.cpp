@@ -107,7 +107,7 @@ void EditLiveViews::SyncCrossoverFromDevice(qint16 device,
                             PF::kFirAttenuation + o, PF::kFirWindow + o, PF::kFirFreq1 + o,
                             PF::kFirFreq1 + 4 + o, PF::kFirFreq2 + o, PF::kFirFreq2 + 4 + o,
                             PF::kFirLatencyHigh + o, PF::kFirLatencyLow + o});
-        if (changed) OutputFir::CalcOutputFir(device, channel);
+        if (changed) OutputFir::CalcOutputFir(m_w.Curves, device, channel);
     } else if (mode == 2) {
         SyncFirHpLpFromDevice(device, received, channel);
     }
@@ -167,7 +167,7 @@ void EditLiveViews::ShowCrossover(qint16 device, qint16 channel) {
 
 void EditLiveViews::CalcOutputFir(qint16 device, qint16 channel) {
     if (DeviceTables::IsValidSlot(device) && channel >= 4 && channel <= 7)
-        OutputFir::CalcOutputFir(device, channel);
+        OutputFir::CalcOutputFir(m_w.Curves, device, channel);
 }
 
 void EditLiveViews::ShowChannelNames(qint16 device) {

@@ -20,7 +20,8 @@ EditScope::EditScope(EditWindowControls& c, Unreachable whenUnreachable)
 
 EditScope::~EditScope() {
     if (!m_online || DeviceTables::DeviceTable[m_device].Connected != 0) return;
-    DeviceSlots::SettleLostReply(m_device, m_before, m_whenUnreachable == Unreachable::PutBack);
+    DeviceSlots::SettleLostReply(m_c.Curves.DeviceHooks, m_device, m_before,
+                                 m_whenUnreachable == Unreachable::PutBack);
     if (!m_c.FormLoaded || m_c.Slots.CurrentDevice != m_device) return;
     const DeviceLink::NoSend quiet;
     BlockCommands::RefreshDeviceView(m_c, m_device);

@@ -327,13 +327,14 @@ void ToolbarActions::FactoryRecall(qint16 d) {
             DeviceSlots::FactoryPreset(d, quint8(DeviceTables::DeviceTable[d].ModelCode));
         keep(d, program);
         DeviceTables::ProgramImages[d] = program;
-        for (qint16 ch = 4; ch < 8; ++ch) DeviceSlots::ResetFirToFlat(d, ch);
+        for (qint16 ch = 4; ch < 8; ++ch)
+            DeviceSlots::ResetFirToFlat(m_c.Curves.DeviceHooks, d, ch);
     } else {
         m_c.ToolbarImages[EditToolbar::FactoryRecall]->setCursor(
             UiLayout::PointerCursor(kBusyPointer));
         DeviceLink::SendCommand(d, DeviceLink::CmdRecallFactory, 0, 0, 0, 0, 0, 0, 0, 0);
         DeviceSlots::ReadProgramBlock(d);
-        for (qint16 ch = 4; ch < 8; ++ch) DeviceSlots::ReadFirTaps(d, ch);
+        for (qint16 ch = 4; ch < 8; ++ch) DeviceSlots::ReadFirTaps(m_c.Curves.DeviceHooks, d, ch);
         DeviceSlots::RefreshTileName(d);
     }
     {

@@ -70,7 +70,7 @@ void GroupWindow::Mute_Click() {
         r.Mute = 1;
     else
         r.Mute = quint8(1 - r.Mute);
-    Grouping::SendGroupMute(m_groups, m_blockServices, m_live, m_group);
+    Grouping::SendGroupMute(m_groups, m_blockServices, m_curves.DeviceHooks, m_live, m_group);
     RefreshMuteIndicator(m_group);
 }
 
@@ -125,7 +125,7 @@ void GroupWindow::VScroll_ValueScrollChanged() { ScrollList(); }
 void GroupWindow::GroupGainSlider_Change(quint8 gain) {
     IdentifyGroup();
     m_groups.GroupTable[m_group].Gain = gain;
-    Grouping::ApplyGroupGain(m_groups, m_views, m_live, m_group);
+    Grouping::ApplyGroupGain(m_groups, m_views, m_curves.DeviceHooks, m_live, m_group);
 }
 
 void GroupWindow::GroupPeq_Band(qint16 band, qint16 type, qint16 freqHigh, qint16 freqLow, qint16 q,

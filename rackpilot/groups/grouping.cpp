@@ -77,6 +77,8 @@ void ForReachableMembers(const GroupState& groups, qint16 g, F&& f) {
 // each amplifier that failed again and names it once, unless its open edit window said so.
 class MemberSends {
 public:
+    explicit MemberSends(const DeviceSlots::CurveStoreHooks& curves) : m_curves(curves) {}
+
     template <class F>
     void To(qint16 s, F&& send) {
         if (m_silent[s]) return;
@@ -86,8 +88,8 @@ public:
         send();
         if (!online || Entry(s).Connected != 0) return;
         m_failed[s] = true;
-        m_silent[s] =
-            DeviceSlots::SettleLostReply(s, before, true) == DeviceSlots::Settled::Unreachable;
+        m_silent[s] = DeviceSlots::SettleLostReply(m_curves, s, before, true) ==
+                      DeviceSlots::Settled::Unreachable;
     }
 
     void Finish(AutoUpdates::LiveViews& views) {
@@ -103,13 +105,15 @@ public:
     }
 
 private:
+    const DeviceSlots::CurveStoreHooks& m_curves;
     std::array<bool, DeviceTables::kSlotCount> m_failed{}, m_silent{};
 };
 
 // A group edit sent to every reachable member.
 template <class F>
-void SendToMembers(const GroupState& groups, AutoUpdates::LiveViews& live, qint16 g, F&& f) {
-    MemberSends sends;
+void SendToMembers(const GroupState& groups, const DeviceSlots::CurveStoreHooks& curves,
+                   AutoUpdates::LiveViews& live, qint16 g, F&& f) {
+    MemberSends sends(curves);
     ForReachableMembers(groups, g, [&](qint16 s, qint16 i) { sends.To(s, [&] { f(s, i); }); });
     sends.Finish(live);
 }
@@ -212,18 +216,21 @@ void PushGroupPeq(const GroupState& groups, PlotCurves::CurveStore& curves,
 // ---- Fan-out
 
 void SendGroupMute(const GroupState& groups, const BlockCommands::ServiceHooks& blockServices,
+                   const DeviceSlots::CurveStoreHooks& curves, AutoUpdates::LiveViews& live,
+                   qint16 g) {
+    BlockCommands::EditViews* const editViews = live.EditWindow();
+    if (ValidGroup(g))
+        SendToMembers(groups, curves, live, g,
+                      [&groups, &blockServices, editViews, g](qint16 s, qint16 i) {
+                          SendChannelMute(groups, blockServices, editViews, g, s, i);
+                      });
+}
+
+void SendGroupGain(const GroupState& groups, const DeviceSlots::CurveStoreHooks& curves,
                    AutoUpdates::LiveViews& live, qint16 g) {
     BlockCommands::EditViews* const editViews = live.EditWindow();
     if (ValidGroup(g))
-        SendToMembers(groups, live, g, [&groups, &blockServices, editViews, g](qint16 s, qint16 i) {
-            SendChannelMute(groups, blockServices, editViews, g, s, i);
-        });
-}
-
-void SendGroupGain(const GroupState& groups, AutoUpdates::LiveViews& live, qint16 g) {
-    BlockCommands::EditViews* const editViews = live.EditWindow();
-    if (ValidGroup(g))
-        SendToMembers(groups, live, g, [&groups, editViews, g](qint16 s, qint16 i) {
+        SendToMembers(groups, curves, live, g, [&groups, editViews, g](qint16 s, qint16 i) {
             SendChannelGain(groups, editViews, g, s, i);
         });
 }
@@ -236,16 +243,17 @@ void SendGroupPeqBand(const GroupState& groups, PlotCurves::CurveStore& curves,
                       AutoUpdates::LiveViews& live, qint16 g, qint16 b) {
     if (!IsGroupBand(groups, g, b)) return;
     BlockCommands::EditViews* const editViews = live.EditWindow();
-    SendToMembers(groups, live, g, [&groups, &curves, editViews, g, b](qint16 s, qint16 i) {
-        ApplyChannelPeqBand(groups, curves, editViews, g, s, i, b);
-    });
+    SendToMembers(groups, curves.DeviceHooks, live, g,
+                  [&groups, &curves, editViews, g, b](qint16 s, qint16 i) {
+                      ApplyChannelPeqBand(groups, curves, editViews, g, s, i, b);
+                  });
 }
 
 void SendGroupPeqBands(const GroupState& groups, PlotCurves::CurveStore& curves,
                        AutoUpdates::LiveViews& live, qint16 g) {
     if (!ValidGroup(g)) return;
     BlockCommands::EditViews* const editViews = live.EditWindow();
-    MemberSends sends;
+    MemberSends sends(curves.DeviceHooks);
     for (qint16 b = 0; IsGroupBand(groups, g, b); ++b)
         ForReachableMembers(groups, g, [&](qint16 s, qint16 i) {
             sends.To(s, [&] { ApplyChannelPeqBand(groups, curves, editViews, g, s, i, b); });
@@ -258,7 +266,7 @@ void SyncMemberToGroup(const GroupState& groups, PlotCurves::CurveStore& curves,
                        AutoUpdates::LiveViews& live, qint16 g, qint16 s, qint16 i) {
     if (!ValidGroup(g) || !ValidMember(s, i)) return;
     BlockCommands::EditViews* const editViews = live.EditWindow();
-    MemberSends sends;
+    MemberSends sends(curves.DeviceHooks);
     for (qint16 b = 0; IsGroupBand(groups, g, b); ++b)
         if (CanApplyToChannel(groups, g, s, i))
             sends.To(s, [&] { ApplyChannelPeqBand(groups, curves, editViews, g, s, i, b); });
@@ -273,7 +281,7 @@ void SendGroupPeqEnable(const GroupState& groups, PlotCurves::CurveStore& curves
                         AutoUpdates::LiveViews& live, qint16 g) {
     if (!ValidGroup(g)) return;
     BlockCommands::EditViews* const editViews = live.EditWindow();
-    SendToMembers(groups, live, g,
+    SendToMembers(groups, curves.DeviceHooks, live, g,
                   [&groups, &curves, &blockServices, editViews, g](qint16 s, qint16 i) {
                       SendChannelPeqEnable(groups, curves, blockServices, editViews, g, s, i);
                   });
@@ -309,10 +317,12 @@ void RefreshGroupWindow(GroupState& groups, PlotCurves::CurveStore& curves, Grou
     views.ShowMute(g, fill, border, picture);
 }
 
-void ApplyGroupGain(GroupState& groups, GroupViews& views, AutoUpdates::LiveViews& live, qint16 g) {
+void ApplyGroupGain(GroupState& groups, GroupViews& views,
+                    const DeviceSlots::CurveStoreHooks& curves, AutoUpdates::LiveViews& live,
+                    qint16 g) {
     if (!ValidGroup(g)) return;
     ShowGroupGain(groups, views, g);
-    SendGroupGain(groups, live, g);
+    SendGroupGain(groups, curves, live, g);
 }
 
 void ShowGroupGain(const GroupState& groups, GroupViews& views, qint16 g) {

@@ -16,6 +16,9 @@
 namespace AutoUpdates {
 class LiveViews;
 }
+namespace DeviceSlots {
+struct CurveStoreHooks;
+}
 namespace PlotCurves {
 class CurveStore;
 }
@@ -65,10 +68,13 @@ void PushGroupPeq(const GroupState& groups, PlotCurves::CurveStore& curves,
 // so its images hold what it holds and the edit goes on to its other members; one that stays
 // silent is marked off-line with what it confirmed last, is left out of the rest of the edit and
 // is read back once it answers again. Either way it is shown again on live (the program's live
-// views) and named in one message afterwards (its open edit window names it itself).
+// views) and named in one message afterwards (its open edit window names it itself). FIR taps
+// read back have their curves computed through curves (the main window's store).
 void SendGroupMute(const GroupState& groups, const BlockCommands::ServiceHooks& blockServices,
+                   const DeviceSlots::CurveStoreHooks& curves, AutoUpdates::LiveViews& live,
+                   qint16 g);
+void SendGroupGain(const GroupState& groups, const DeviceSlots::CurveStoreHooks& curves,
                    AutoUpdates::LiveViews& live, qint16 g);
-void SendGroupGain(const GroupState& groups, AutoUpdates::LiveViews& live, qint16 g);
 // Sends nothing for a band at or above the group's PeqCount: those bands are the members' own.
 void SendGroupPeqBand(const GroupState& groups, PlotCurves::CurveStore& curves,
                       AutoUpdates::LiveViews& live, qint16 g, qint16 b);
@@ -91,7 +97,9 @@ void SendGroupPeqEnable(const GroupState& groups, PlotCurves::CurveStore& curves
 void RefreshGroupWindow(GroupState& groups, PlotCurves::CurveStore& curves, GroupViews& views,
                         qint16 g);
 // ShowGroupGain, then SendGroupGain
-void ApplyGroupGain(GroupState& groups, GroupViews& views, AutoUpdates::LiveViews& live, qint16 g);
+void ApplyGroupGain(GroupState& groups, GroupViews& views,
+                    const DeviceSlots::CurveStoreHooks& curves, AutoUpdates::LiveViews& live,
+                    qint16 g);
 void ShowGroupGain(const GroupState& groups, GroupViews& views, qint16 g);
 void ShowGroupPeqBand(const GroupState& groups, PlotCurves::CurveStore& curves, GroupViews& views,
                       qint16 g, qint16 b);

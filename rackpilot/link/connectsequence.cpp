@@ -102,7 +102,7 @@ void PreCheckGroups(qint16 slot, const OwnGroupClaims& own, Grouping::GroupState
 }
 }  // namespace
 
-void InitNewDevice(qint16 slot) {
+void InitNewDevice(const CurveStoreHooks& curves, qint16 slot) {
     if (!DeviceTables::IsValidSlot(slot)) return;
     auto& names = DeviceTables::ProgramLists[slot].ProgramNames;
     for (int p = 0; p < kProgramMemoryCount; ++p) names[p] = kFactoryProgramName;
@@ -111,23 +111,24 @@ void InitNewDevice(qint16 slot) {
     LoadDefaultSettings(slot, quint8(model));
     LoadFactoryPreset(slot, quint8(model));
     for (qint16 ch = kFirstOutput; ch < kFirstOutput + DeviceTables::kChannelCount; ++ch) {
-        ResetFirToFlat(slot, ch);
-        ComputeFirResponse(slot, ch);
+        ResetFirToFlat(curves, slot, ch);
+        ComputeFirResponse(curves, slot, ch);
     }
     DeviceTables::ChannelIrRecords[slot] = ChannelIrRecord{};
-    if (CurveStore.ClearChannelCurves) CurveStore.ClearChannelCurves(slot);
+    if (curves.ClearChannelCurves) curves.ClearChannelCurves(slot);
     DeviceTables::ViewEntries[slot].fill(0);
 }
 
 bool ReadAllFromDevice(qint16 slot, Grouping::GroupState& groups,
-                       const Grouping::GroupServiceHooks& groupServices) {
+                       const Grouping::GroupServiceHooks& groupServices,
+                       const CurveStoreHooks& curves) {
     if (!DeviceTables::IsValidSlot(slot)) return false;
     const OwnGroupClaims ownClaims(slot, groups);
     if (!ReadSettingsBlock(slot) || !ReadProgramBlock(slot)) return false;
     PreCheckGroups(slot, ownClaims, groups);
     for (qint16 p = 0; p < kProgramMemoryCount; ++p) ReadStoredProgramName(slot, p);
     for (qint16 ch = kFirstOutput; ch < kFirstOutput + DeviceTables::kChannelCount; ++ch)
-        if (!ReadFirTaps(slot, ch)) return false;
+        if (!ReadFirTaps(curves, slot, ch)) return false;
     const auto& s = DeviceTables::DeviceSettings[slot];
     const int v = DeviceTables::SettingsField::kVersionPair;
     DeviceTables::FwVersionText[slot] =

@@ -12,18 +12,22 @@
 
 namespace DeviceSlots {
 
+struct CurveStoreHooks;  // projectslot.h
+
 // Prepares a newly listed slot: factory program names, default settings, factory program, flat
 // FIRs and their curves, no imported responses, empty channel curves and view words. A model
-// code outside 0..8 gets the program names only. Sends nothing.
-void InitNewDevice(qint16 slot);
+// code outside 0..8 gets the program names only. The curves are curves' (the main window's
+// store). Sends nothing.
+void InitNewDevice(const CurveStoreHooks& curves, qint16 slot);
 
 // Reads settings, live program, the 50 program names and flags and the taps of the four outputs
 // into the slot (89 block reads), then DeviceTables::FwVersionText ("3.10") and the group step
 // on groups through groupServices (the main window's). True only when every read succeeded; it
 // stops at the first failed settings, program or tap read, so a failed read never leads to group
-// writes or a version text from stale data.
+// writes or a version text from stale data. The FIR curves are computed in curves.
 bool ReadAllFromDevice(qint16 slot, Grouping::GroupState& groups,
-                       const Grouping::GroupServiceHooks& groupServices);
+                       const Grouping::GroupServiceHooks& groupServices,
+                       const CurveStoreHooks& curves);
 // The group claims this program's copy of slot holds before a read or load of its amplifier:
 // members claimed without conflict whose bit is set (a lost link never released them). Such a
 // bit is this program's own, not another controller's. ReadAllFromDevice takes one itself.

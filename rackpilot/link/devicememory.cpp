@@ -179,12 +179,12 @@ std::optional<StoredProgramPwd> ReadStoredProgramPwd(qint16 slot, qint16 p) {
     return stored;
 }
 
-bool ReadFirTaps(qint16 slot, qint16 ch) {
+bool ReadFirTaps(const CurveStoreHooks& curves, qint16 slot, qint16 ch) {
     if (!DeviceTables::IsValidSlot(slot) || !ValidOutputChannel(ch)) return false;
     const int o = ch - 4;
     if (!ReadTapTable(slot, LiveFirTapsAddress(o), LiveTaps(slot, ch))) return false;
     if (DeviceTables::ProgramImages[slot][P::kXoverMode + o] != kFirModeCrossoverOnly)
-        ComputeFirResponse(slot, ch);
+        ComputeFirResponse(curves, slot, ch);
     return true;
 }
 
@@ -216,9 +216,9 @@ std::array<quint8, 2> ReadFirmwareVersion(qint16 slot) {
     return {(*data)[0], (*data)[1]};
 }
 
-void ComputeFirResponse(qint16 slot, qint16 ch) {
+void ComputeFirResponse(const CurveStoreHooks& curves, qint16 slot, qint16 ch) {
     if (!DeviceTables::IsValidSlot(slot) || !ValidOutputChannel(ch)) return;
-    if (CurveStore.FirResponse) CurveStore.FirResponse(slot, qint16(ch - 4));
+    if (curves.FirResponse) curves.FirResponse(slot, qint16(ch - 4));
 }
 
 void ShowFirLatency(qint16 slot, qint16 ch, qint16 i) {

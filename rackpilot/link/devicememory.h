@@ -18,6 +18,8 @@
 
 namespace DeviceSlots {
 
+struct CurveStoreHooks;  // projectslot.h
+
 // Writes bytes 0..length-1 to device memory from address, in pieces of 192 bytes on a LAN link
 // and 48 on a serial one, then the remainder. True when every piece succeeded (also when
 // nothing needed sending); false at the first failed piece: earlier pieces stay written,
@@ -57,8 +59,8 @@ std::optional<StoredProgramPwd> ReadStoredProgramPwd(qint16 slot, qint16 p);
 
 // Live taps of the output into its FirTaps record, as their 24-bit patterns (TapCode;
 // a written tap, pattern or signed code, goes out as its low 24 bits); then its response curves
-// unless the output's crossover mode (image byte 378 + o) is 2.
-bool ReadFirTaps(qint16 slot, qint16 ch);
+// in curves unless the output's crossover mode (image byte 378 + o) is 2.
+bool ReadFirTaps(const CurveStoreHooks& curves, qint16 slot, qint16 ch);
 // The output's FirTaps record as its live taps. The device takes them into use only with
 // CmdFirLoad, which the caller sends. *acknowledgedTaps (when given) receives how many taps,
 // from the first, the device took.
@@ -70,9 +72,9 @@ std::optional<DeviceTables::FirTapRecord> ReadFirTapsForBackup(qint16 slot, qint
 std::array<quint8, 2> ReadFirmwareVersion(qint16 slot);
 
 // The output's FIR curves (PointCount + 1 points each) from its FirTaps record, through the
-// curve store (CurveStore.FirResponse): magnitude in dB and unwrapped phase in radians without
-// the delay of the main peak.
-void ComputeFirResponse(qint16 slot, qint16 ch);
+// curve store (curves.FirResponse): magnitude in dB and unwrapped phase in radians without the
+// delay of the main peak.
+void ComputeFirResponse(const CurveStoreHooks& curves, qint16 slot, qint16 ch);
 
 // Captions of the edit window's FIR panel (through DeviceSlots::Views; none without views):
 // latency label i (0..2) in ms to 2 decimals, the tap count, and the FIR name, which also

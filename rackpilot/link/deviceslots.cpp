@@ -12,10 +12,7 @@ namespace DeviceSlots {
 
 DeviceViews* Views = nullptr;
 
-void ResetState() {
-    Views = nullptr;
-    CurveStore = {};
-}
+void ResetState() { Views = nullptr; }
 
 DeviceTile* TileOf(qint16 slot) { return Views ? Views->Tiles().Get(slot) : nullptr; }
 DeviceTile* FindTile(qint16 slot) { return Views ? Views->Tiles().Find(slot) : nullptr; }

@@ -15,7 +15,7 @@ namespace DeviceSlots {
 // The windows the operations drive (not owned); nullptr: no windows, the table alone changes.
 extern DeviceViews* Views;
 
-// Every variable above back to its start-up value (Views and the curve-store hooks cleared).
+// Every variable above back to its start-up value (Views cleared).
 void ResetState();
 
 // The slot's tile in the tile set of Views: made when it has none (TileOf) or only when made

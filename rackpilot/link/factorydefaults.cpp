@@ -181,7 +181,7 @@ bool LoadFactoryPreset(qint16 slot, quint8 modelCode) {
     return true;
 }
 
-bool ResetFirToFlat(qint16 slot, qint16 ch) {
+bool ResetFirToFlat(const CurveStoreHooks& curves, qint16 slot, qint16 ch) {
     if (!ValidSlot(slot) || !ValidOutputChannel(ch)) return false;
     const int o = ch - 4;
     DeviceTables::FirTapRecord& record = DeviceTables::FirTaps[DeviceTables::FirTapIndex(slot, o)];
@@ -194,7 +194,7 @@ bool ResetFirToFlat(qint16 slot, qint16 ch) {
     }
     image[P::kFirLatencyHigh + o] = 0;
     image[P::kFirLatencyLow + o] = 0;
-    if (CurveStore.FlatFirCurves) CurveStore.FlatFirCurves(slot, qint16(o));
+    if (curves.FlatFirCurves) curves.FlatFirCurves(slot, qint16(o));
     PutChannelText(image, P::kFirNames, o, QStringLiteral("FLAT"), P::kFirNameLength);
     record.Name = QStringLiteral("FLAT");
     return true;

@@ -14,6 +14,8 @@
 #include "common/device/programimage.h"
 
 namespace DeviceSlots {
+
+struct CurveStoreHooks;  // projectslot.h
 // Environment settings holding the default passwords, six ASCII digits each.
 inline constexpr const char* kAdminPasswordVariable = "RACKPILOT_ADMIN_PASSWORD";
 inline constexpr const char* kUserPasswordVariable = "RACKPILOT_USER_PASSWORD";
@@ -37,8 +39,9 @@ bool LoadDefaultSettings(qint16 slot, quint8 modelCode);
 DeviceTables::ProgramImage FactoryPreset(qint16 slot, quint8 modelCode);
 bool LoadFactoryPreset(qint16 slot, quint8 modelCode);
 // The output's FIR becomes a unit impulse named "FLAT" in the image and the tap record; the tap
-// count becomes 1 only for FIR type 4. Its FIR response curves become PointCount + 1 zeros.
-bool ResetFirToFlat(qint16 slot, qint16 ch);
+// count becomes 1 only for FIR type 4. Its FIR response curves in curves become PointCount + 1
+// zeros.
+bool ResetFirToFlat(const CurveStoreHooks& curves, qint16 slot, qint16 ch);
 
 // FIR name (16 characters) and program name (image bytes 0..15), trimmed of spaces.
 QString GetFirName(qint16 slot, qint16 ch);

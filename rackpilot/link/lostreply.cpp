@@ -15,18 +15,19 @@ namespace {
 constexpr qint16 kOn = -1;
 
 // Reads the blocks into the slot's copies; false at the first read that fails.
-bool ReadBlocks(qint16 slot, const TouchedBlocks& t) {
+bool ReadBlocks(const CurveStoreHooks& curves, qint16 slot, const TouchedBlocks& t) {
     if (t.Settings && !ReadSettingsBlock(slot)) return false;
     if (t.Program && !ReadProgramBlock(slot)) return false;
     for (int o = 0; o < 4; ++o)
-        if (t.Taps[o] && !ReadFirTaps(slot, qint16(4 + o))) return false;
+        if (t.Taps[o] && !ReadFirTaps(curves, slot, qint16(4 + o))) return false;
     return t.StoredProgram < 0 || ReadStoredProgramName(slot, t.StoredProgram);
 }
 
 // Reattached and read back: true, the slot's notes cleared. Otherwise the notes are t again (a
 // failed identify or read notes nothing worth keeping).
-bool ReachAndRead(qint16 slot, const TouchedBlocks& t, int connectMs) {
-    const bool done = Reattach(slot, connectMs) && ReadBlocks(slot, t);
+bool ReachAndRead(const CurveStoreHooks& curves, qint16 slot, const TouchedBlocks& t,
+                  int connectMs) {
+    const bool done = Reattach(slot, connectMs) && ReadBlocks(curves, slot, t);
     SetUnansweredBlocks(slot, done ? TouchedBlocks{} : t);
     return done;
 }
@@ -70,13 +71,14 @@ bool Reattach(qint16 slot, int connectMs) {
     return ok;
 }
 
-Settled SettleLostReply(qint16 slot, const HeldState& before, bool putBack) {
+Settled SettleLostReply(const CurveStoreHooks& curves, qint16 slot, const HeldState& before,
+                        bool putBack) {
     if (!DeviceTables::IsValidSlot(slot) || DeviceTables::DeviceTable[slot].Connected != 0)
         return Settled::NothingLost;
     TouchedBlocks blocks = UnansweredBlocks(slot);
     blocks.Add(BlocksDiffering(before, TakeHeldState(slot)));
     EndWaiting(slot);
-    if (ReachAndRead(slot, blocks, kReattachConnectMs)) {
+    if (ReachAndRead(curves, slot, blocks, kReattachConnectMs)) {
         DeviceTables::TypedProgramPwd[slot] = before.TypedPwd;
         return Settled::ReadBack;
     }
@@ -85,8 +87,9 @@ Settled SettleLostReply(qint16 slot, const HeldState& before, bool putBack) {
     return Settled::Unreachable;
 }
 
-bool ReadBackWaiting(qint16 slot, int connectMs) {
-    if (!IsWaiting(slot) || !ReachAndRead(slot, UnansweredBlocks(slot), connectMs)) return false;
+bool ReadBackWaiting(const CurveStoreHooks& curves, qint16 slot, int connectMs) {
+    if (!IsWaiting(slot) || !ReachAndRead(curves, slot, UnansweredBlocks(slot), connectMs))
+        return false;
     EndWaiting(slot);
     return true;
 }

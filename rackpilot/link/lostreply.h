@@ -10,6 +10,8 @@
 
 namespace DeviceSlots {
 
+struct CurveStoreHooks;  // projectslot.h
+
 // Opens the link of a listed slot that is not connected and has its amplifier identify: true
 // when the one that answers has the slot's unique id and model; the slot is then connected and
 // its tile and edit window show it on-line. Otherwise false, the slot not connected and its link
@@ -31,11 +33,13 @@ enum class Settled {
 // failed command touched and the blocks the operation changed are read back (the typed program
 // passwords of before are kept: it is the same amplifier, answering again). When it cannot be
 // reached: with putBack the slot gets before back (what the amplifier confirmed last), else
-// keeps what the operation left; it then waits for ReadBackWaiting.
-Settled SettleLostReply(qint16 slot, const HeldState& before, bool putBack);
+// keeps what the operation left; it then waits for ReadBackWaiting. FIR taps read back have their
+// curves computed in curves.
+Settled SettleLostReply(const CurveStoreHooks& curves, qint16 slot, const HeldState& before,
+                        bool putBack);
 
-// For a waiting slot: reattach and read the touched blocks back; true when done (the slot is then
-// connected and no longer waits).
-bool ReadBackWaiting(qint16 slot, int connectMs);
+// For a waiting slot: reattach and read the touched blocks back (FIR curves into curves); true
+// when done (the slot is then connected and no longer waits).
+bool ReadBackWaiting(const CurveStoreHooks& curves, qint16 slot, int connectMs);
 
 }  // namespace DeviceSlots

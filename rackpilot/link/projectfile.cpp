@@ -38,10 +38,10 @@ void ShowError(const QString& text, Platform::MsgIcon icon, const LanguageTable:
     Platform::MsgBox(text, Platform::MsgButtons::Ok, icon, table.Text("StrERROR"));
 }
 
-void ApplySlot(qint16 slot, const ProjectSlotRecord& rec) {
+void ApplySlot(const CurveStoreHooks& curves, qint16 slot, const ProjectSlotRecord& rec) {
     DeviceTables::DeviceTable[slot] = LoadedEntry(rec.Entry);
     if (rec.Entry.Listed == 0) return;
-    ResetDeviceCurves(slot);
+    ResetDeviceCurves(curves, slot);
     DeviceTables::ProgramImage program{};
     UnpackFileBlock(rec.Block, DeviceTables::DeviceSettings[slot], program);
     std::copy_n(program.begin(), DeviceTables::kProgramBlockSize,
@@ -52,12 +52,13 @@ void ApplySlot(qint16 slot, const ProjectSlotRecord& rec) {
             taps[t] = FileBlockTap(rec.Block, o, t);
     }
     DeviceTables::ChannelIrRecords[slot] = rec.Ir;
-    Hooks::Call(CurveStore.SetIrCurves, "DeviceSlots::CurveStore.SetIrCurves", slot,
+    Hooks::Call(curves.SetIrCurves, "DeviceSlots::CurveStore.SetIrCurves", slot,
                 FullLengthCurves(rec.Curves));
 }
 
-void ApplyProject(const ProjectContent& p, Grouping::GroupState& groups) {
-    for (qint16 s = 1; s <= kProjectSlots; ++s) ApplySlot(s, p.Slots[s - 1]);
+void ApplyProject(const ProjectContent& p, Grouping::GroupState& groups,
+                  const CurveStoreHooks& curves) {
+    for (qint16 s = 1; s <= kProjectSlots; ++s) ApplySlot(curves, s, p.Slots[s - 1]);
     for (int g = 0; g < Grouping::kGroupCount; ++g) {
         GroupRecord rec = p.Groups[g];
         rec.WindowState = 0;  // no group window exists yet
@@ -72,7 +73,8 @@ void ApplyProject(const ProjectContent& p, Grouping::GroupState& groups) {
         DeviceTables::DeviceSettings[s][DeviceTables::SettingsField::kSessionState] =
             0;  // logged out
         DeviceTables::ProgramLists[s].AdminState = 0;
-        for (qint16 ch = kFirstOutput; ch < kFirstOutput + kOutputs; ++ch) ComputeFirResponse(s, ch);
+        for (qint16 ch = kFirstOutput; ch < kFirstOutput + kOutputs; ++ch)
+            ComputeFirResponse(curves, s, ch);
     }
 }
 
@@ -92,9 +94,9 @@ void ReleaseLink(qint16 slot) {
 }
 }  // namespace
 
-ProjectContent CaptureProject(const Grouping::GroupState& groups) {
+ProjectContent CaptureProject(const Grouping::GroupState& groups, const CurveStoreHooks& curves) {
     ProjectContent p;
-    for (qint16 s = 1; s <= kProjectSlots; ++s) p.Slots[s - 1] = CaptureSlotRecord(s);
+    for (qint16 s = 1; s <= kProjectSlots; ++s) p.Slots[s - 1] = CaptureSlotRecord(curves, s);
     p.Groups = groups.GroupTable;
     p.Tops = groups.Places.WindowTop;
     p.Lefts = groups.Places.WindowLeft;
@@ -136,10 +138,10 @@ std::optional<ProjectContent> DecodeProjectFile(std::span<const quint8> bytes) {
 }
 
 bool SaveProject(const QString& userFolder, const Grouping::GroupState& groups,
-                 const LanguageTable::Table& table) {
+                 const CurveStoreHooks& curves, const LanguageTable::Table& table) {
     const QString path = Platform::GetSaveFileName(QString(), ProjectFolder(userFolder), kFilter);
     if (path.isEmpty() || !TitlePassesCheck(path, true, table)) return false;
-    const auto bytes = EncodeProjectFile(CaptureProject(groups));
+    const auto bytes = EncodeProjectFile(CaptureProject(groups, curves));
     if (!bytes || !Platform::SaveWholeFile(path, *bytes, Platform::FileMode::OwnerOnly)) {
         ShowError(QStringLiteral("The project could not be saved:\r\n") + path,
                   Platform::MsgIcon::Exclamation, table);
@@ -149,7 +151,7 @@ bool SaveProject(const QString& userFolder, const Grouping::GroupState& groups,
 }
 
 qint16 LoadProject(const QString& userFolder, Grouping::GroupState& groups,
-                   const Grouping::GroupServiceHooks& groupServices,
+                   const Grouping::GroupServiceHooks& groupServices, const CurveStoreHooks& curves,
                    const LanguageTable::Table& table) {
     const QString path = Platform::GetOpenFileName(QString(), ProjectFolder(userFolder), kFilter);
     if (path.isEmpty() || !TitlePassesCheck(path, false, table)) return 0;
@@ -166,12 +168,13 @@ qint16 LoadProject(const QString& userFolder, Grouping::GroupState& groups,
         ShowError(table.Text("StrWrongFileFormat"), Platform::MsgIcon::Exclamation, table);
         return 0;
     }
-    NewProject(groups, groupServices);
-    ApplyProject(*content, groups);
+    NewProject(groups, groupServices, curves);
+    ApplyProject(*content, groups, curves);
     return -1;
 }
 
-void NewProject(Grouping::GroupState& groups, const Grouping::GroupServiceHooks& groupServices) {
+void NewProject(Grouping::GroupState& groups, const Grouping::GroupServiceHooks& groupServices,
+                const CurveStoreHooks& curves) {
     for (qint16 g = 0; g < Grouping::kGroupCount; ++g) {
         if (groups.GroupTable[g].InUse != -1) continue;
         Hooks::Call(groupServices.RemoveGroup, "Grouping::GroupServices.RemoveGroup", g);
@@ -183,7 +186,7 @@ void NewProject(Grouping::GroupState& groups, const Grouping::GroupServiceHooks&
     for (qint16 s = 1; s <= kProjectSlots; ++s) {
         if (DeviceTables::DeviceTable[s].Listed == 0) continue;
         RemoveDevice(s);  // closes its edit window, clears the slot, drops the tile
-        ResetDeviceCurves(s);
+        ResetDeviceCurves(curves, s);
     }
 }
 

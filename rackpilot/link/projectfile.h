@@ -27,8 +27,9 @@ struct ProjectContent {
     std::array<qint32, Grouping::kGroupCount> Lefts{};
 };
 
-// The program's state as a project, with the records and window places of groups.
-ProjectContent CaptureProject(const Grouping::GroupState& groups);
+// The program's state as a project, with the records and window places of groups and the
+// imported-response curves of curves.
+ProjectContent CaptureProject(const Grouping::GroupState& groups, const CurveStoreHooks& curves);
 // nullopt when a record does not encode (a text without a single-byte form).
 std::optional<std::vector<quint8>> EncodeProjectFile(const ProjectContent& p);
 // Whether a file's head (its first 2 bytes) is the version of a project.
@@ -46,17 +47,18 @@ inline constexpr qint64 kMaxProjectFileBytes =
 // through a temporary file). True when written; a failed write is reported and leaves any old file
 // as it was. Messages are in table's language.
 bool SaveProject(const QString& userFolder, const Grouping::GroupState& groups,
-                 const LanguageTable::Table& table);
+                 const CurveStoreHooks& curves, const LanguageTable::Table& table);
 // Asks for a file (starting in userFolder's Project) and replaces the whole state by it: -1 when
 // loaded, else 0. A file of another version is refused from its head before the rest is read; the
 // rest is read and checked whole before anything changes; a missing or wrong file is reported and
 // leaves the devices, images, groups and places as they were. The slots come back listed, not
-// connected; the groups come into groups with their window places. Messages are in table's
-// language.
+// connected; the groups come into groups with their window places, the curves into curves.
+// Messages are in table's language.
 qint16 LoadProject(const QString& userFolder, Grouping::GroupState& groups,
-                   const Grouping::GroupServiceHooks& groupServices,
+                   const Grouping::GroupServiceHooks& groupServices, const CurveStoreHooks& curves,
                    const LanguageTable::Table& table);
 // Releases and closes every open link, removes every group of groups (and its window, through
-// groupServices), device, tile and curve.
-void NewProject(Grouping::GroupState& groups, const Grouping::GroupServiceHooks& groupServices);
+// groupServices), device, tile and curve (of curves).
+void NewProject(Grouping::GroupState& groups, const Grouping::GroupServiceHooks& groupServices,
+                const CurveStoreHooks& curves);
 }  // namespace DeviceSlots

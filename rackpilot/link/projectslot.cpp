@@ -9,11 +9,8 @@
 #include "rackpilot/link/devicetables.h"
 
 namespace DeviceSlots {
-CurveStoreHooks CurveStore;
-
-void ResetDeviceCurves(qint16 slot) {
-    if (DeviceTables::IsValidSlot(slot) && CurveStore.ResetDeviceCurves)
-        CurveStore.ResetDeviceCurves(slot);
+void ResetDeviceCurves(const CurveStoreHooks& curves, qint16 slot) {
+    if (DeviceTables::IsValidSlot(slot) && curves.ResetDeviceCurves) curves.ResetDeviceCurves(slot);
 }
 }  // namespace DeviceSlots
 
@@ -63,13 +60,13 @@ std::vector<quint8> BuildProgramFileBlock(qint16 slot) {
     return block;
 }
 
-ProjectSlotRecord CaptureSlotRecord(qint16 slot) {
+ProjectSlotRecord CaptureSlotRecord(const DeviceSlots::CurveStoreHooks& curves, qint16 slot) {
     ProjectSlotRecord rec;
     if (!DeviceTables::IsValidSlot(slot)) return rec;
     rec.Entry = DeviceTables::DeviceTable[slot];
     rec.Block = BuildProgramFileBlock(slot);
     rec.Ir = DeviceTables::ChannelIrRecords[slot];
-    if (DeviceSlots::CurveStore.IrCurves) rec.Curves = DeviceSlots::CurveStore.IrCurves(slot);
+    if (curves.IrCurves) rec.Curves = curves.IrCurves(slot);
     for (auto& c : rec.Curves)
         if (c.empty()) c.assign(1, 0.0f);
     return rec;

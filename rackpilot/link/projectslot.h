@@ -29,9 +29,9 @@ namespace DeviceSlots {
 // The 16 imported-response curves of a slot: channel c's magnitude at 2c, its phase at 2c + 1.
 using IrCurveCells = std::array<std::vector<float>, 16>;
 
-// The response-curve store belongs to the plot code (PlotCurves::StoreHooks fills these, the
-// composition root installs them). An empty hook does nothing; an empty IrCurves gives single
-// zero points.
+// The response-curve store belongs to the plot code (PlotCurves::StoreHooks fills these; the
+// composition root installs them on the main window's store, which hands them to the routines
+// here). An empty hook does nothing; an empty IrCurves gives single zero points.
 struct CurveStoreHooks {
     std::function<void(qint16 slot)> ResetDeviceCurves;  // size the slot's curves to its state
     std::function<IrCurveCells(qint16 slot)> IrCurves;
@@ -43,7 +43,6 @@ struct CurveStoreHooks {
     std::function<void(qint16 slot, qint16 output)> FlatFirCurves;  // full size, all 0
     std::function<void(qint16 slot)> ClearChannelCurves;  // the 8 channel totals: full size, all 0
 };
-extern CurveStoreHooks CurveStore;
 
 // Every entry of CurveStoreHooks by name; the composition root's test checks each is filled.
 template <class Visit>
@@ -59,7 +58,7 @@ void ForEachHook(const CurveStoreHooks& h, Visit&& v) {
 static_assert(sizeof(CurveStoreHooks) == 7 * sizeof(std::function<void()>),
               "a new entry of CurveStoreHooks belongs in ForEachHook too");
 
-void ResetDeviceCurves(qint16 slot);
+void ResetDeviceCurves(const CurveStoreHooks& curves, qint16 slot);
 }  // namespace DeviceSlots
 
 struct ProjectSlotRecord {
@@ -72,8 +71,9 @@ struct ProjectSlotRecord {
 // The raw ProgramFileBlock of the slot's settings, program image and FIR tap tables.
 std::vector<quint8> BuildProgramFileBlock(qint16 slot);
 
-// The slot's record as it stands: entry, block from its images and taps, IR record and curves.
-ProjectSlotRecord CaptureSlotRecord(qint16 slot);
+// The slot's record as it stands: entry, block from its images and taps, IR record and curves
+// (from curves).
+ProjectSlotRecord CaptureSlotRecord(const DeviceSlots::CurveStoreHooks& curves, qint16 slot);
 
 // Appends the record. False, and nothing appended, when a text has no single-byte form, the
 // block is not kProgramFileBlockSize bytes or a curve is empty or longer than kMaxCurvePoints.

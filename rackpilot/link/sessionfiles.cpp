@@ -62,11 +62,11 @@ std::optional<std::vector<quint8>> ReadFile(
     return bytes;
 }
 
-std::optional<std::vector<quint8>> EncodeProjectFile() {
+std::optional<std::vector<quint8>> EncodeProjectFile(const CurveStoreHooks& curves) {
     Platform::ByteWriter w;
     w.I16LE(kSessionVersion);
     for (qint16 slot = 1; slot <= kDeviceSlots; ++slot)
-        if (!EncodeProjectSlotRecord(w, CaptureSlotRecord(slot))) return std::nullopt;
+        if (!EncodeProjectSlotRecord(w, CaptureSlotRecord(curves, slot))) return std::nullopt;
     return w.Take();
 }
 
@@ -206,7 +206,7 @@ bool ReadSession(const QString& folder, SessionContent& s, QString& damaged) {
     return true;
 }
 
-void ApplyProject(SessionContent& s, Grouping::GroupState& groups) {
+void ApplyProject(SessionContent& s, Grouping::GroupState& groups, const CurveStoreHooks& curves) {
     for (int slot = 1; slot <= kDeviceSlots; ++slot) {
         ProjectSlotRecord& rec = s.Slots[slot];
         DeviceTables::DeviceTable[slot] = LoadedEntry(rec.Entry);
@@ -216,13 +216,13 @@ void ApplyProject(SessionContent& s, Grouping::GroupState& groups) {
                 taps[t] = FileBlockTap(rec.Block, o, t);
         }
         if (rec.Entry.Listed != 0) {
-            ResetDeviceCurves(qint16(slot));
+            ResetDeviceCurves(curves, qint16(slot));
             DeviceTables::ProgramImage program{};
             UnpackFileBlock(rec.Block, DeviceTables::DeviceSettings[slot], program);
             std::copy_n(program.begin(), DeviceTables::kProgramBlockSize,
                         DeviceTables::ProgramImages[slot].begin());
             DeviceTables::ChannelIrRecords[slot] = rec.Ir;
-            Hooks::Call(CurveStore.SetIrCurves, "DeviceSlots::CurveStore.SetIrCurves", qint16(slot),
+            Hooks::Call(curves.SetIrCurves, "DeviceSlots::CurveStore.SetIrCurves", qint16(slot),
                         FullLengthCurves(rec.Curves));
         }
         DeviceTables::DeviceSettings[slot][DeviceTables::SettingsField::kDeviceGroupBits] = 0;
@@ -242,7 +242,7 @@ void ApplyProject(SessionContent& s, Grouping::GroupState& groups) {
         DeviceTables::DeviceSettings[slot][DeviceTables::SettingsField::kSessionState] = 0;
         DeviceTables::ProgramLists[slot].AdminState = 0;
         for (qint16 o = 0; o < DeviceTables::kChannelCount; ++o)
-            Hooks::Call(CurveStore.RecalcFirResponse, "DeviceSlots::CurveStore.RecalcFirResponse",
+            Hooks::Call(curves.RecalcFirResponse, "DeviceSlots::CurveStore.RecalcFirResponse",
                         qint16(slot), o);
     }
 }
@@ -250,9 +250,9 @@ void ApplyProject(SessionContent& s, Grouping::GroupState& groups) {
 }  // namespace
 
 QStringList SaveSession(const QString& folder, const Grouping::GroupState& groups,
-                        const QString& lastPath, qint16 language) {
+                        const CurveStoreHooks& curves, const QString& lastPath, qint16 language) {
     QStringList failed;
-    const auto project = EncodeProjectFile();
+    const auto project = EncodeProjectFile(curves);
     if (!project || !WriteFile(folder, kProjectFile, ToBytes(*project), true))
         failed << kProjectFile;
     if (!WriteFile(folder, kNamesFile, ToBytes(EncodeNamesFile()), false)) failed << kNamesFile;
@@ -275,12 +275,13 @@ QStringList SaveSession(const QString& folder, const Grouping::GroupState& group
     return failed;
 }
 
-qint16 LoadSession(const QString& folder, Grouping::GroupState& groups, QString& lastPath,
+qint16 LoadSession(const QString& folder, Grouping::GroupState& groups,
+                   const CurveStoreHooks& curves, QString& lastPath,
                    const LanguageTable::Table& table) {
     auto s = std::make_unique<SessionContent>();
     QString damaged;
     const bool ok = ReadSession(folder, *s, damaged);
-    if (ok && s->HasProject) ApplyProject(*s, groups);
+    if (ok && s->HasProject) ApplyProject(*s, groups, curves);
     // The next exit writes the session anew: the user is told which file it was while it still
     // lies there.
     if (!damaged.isEmpty())

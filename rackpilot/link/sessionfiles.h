@@ -36,9 +36,9 @@ inline constexpr qint64 kMaxSessionLastPathBytes = 4095 + 2;
 // Writes the six files into folder (the user folder), each through a temporary file and a
 // rename, the group records and window places of groups; LastPath.tmp holds lastPath and
 // tmpLangPrj.tmp the language index. Returns the names of the files that could not be written
-// (empty on success).
+// (empty on success). The imported-response curves come from curves.
 QStringList SaveSession(const QString& folder, const Grouping::GroupState& groups,
-                        const QString& lastPath, qint16 language);
+                        const CurveStoreHooks& curves, const QString& lastPath, qint16 language);
 
 // Restores the devices, groups, program names and view words from the files in folder (the user
 // folder), and sets lastPath to the stored folder (default folder + "/Preset/"). Every file is
@@ -47,8 +47,9 @@ QStringList SaveSession(const QString& folder, const Grouping::GroupState& group
 // nothing: program names and last path get their defaults. Any other such file leaves out only its
 // own part, which gets its defaults; the devices come back whole. Either way the user is told which
 // file it was (in table's language) and the result is 0; otherwise -1. Opens no link. Restored
-// groups come into groups with their window places.
-qint16 LoadSession(const QString& folder, Grouping::GroupState& groups, QString& lastPath,
+// groups come into groups with their window places, the restored curves into curves.
+qint16 LoadSession(const QString& folder, Grouping::GroupState& groups,
+                   const CurveStoreHooks& curves, QString& lastPath,
                    const LanguageTable::Table& table);
 
 // The language index of folder's tmpLangPrj.tmp: 1 (Chinese) when it holds 1, else 0 (English, also

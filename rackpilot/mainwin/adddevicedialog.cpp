@@ -37,8 +37,14 @@ QString ModelName(qint16 model) {
 
 AddDeviceDialog::AddDeviceDialog(qint16 slot, AddDeviceChoice& choice,
                                  const MainWindowState::DialogHooks& dialogs,
+                                 const DeviceSlots::CurveStoreHooks& curves,
                                  const LanguageTable::Table& table, QWidget* parent)
-    : QDialog(parent), m_slot(slot), m_choice(choice), m_dialogs(dialogs), m_table(table) {
+    : QDialog(parent),
+      m_slot(slot),
+      m_choice(choice),
+      m_dialogs(dialogs),
+      m_curves(curves),
+      m_table(table) {
     setModal(true);
     auto* layout = new QVBoxLayout(this);
     for (auto& l : FieldCaptions) l = new QLabel(this);
@@ -145,7 +151,7 @@ void AddDeviceDialog::LabelButton_Click(qint16 index) {
     e.Name = ModelName(m_choice.Model);
     e.AuxByte = 0;
     e.Variant = 6;
-    DeviceSlots::ResetDeviceCurves(s);
-    DeviceSlots::InitNewDevice(s);
+    DeviceSlots::ResetDeviceCurves(m_curves, s);
+    DeviceSlots::InitNewDevice(m_curves, s);
     accept();
 }

@@ -12,6 +12,9 @@ class QFrame;
 class QLabel;
 class QPushButton;
 class QRadioButton;
+namespace DeviceSlots {
+struct CurveStoreHooks;
+}
 namespace MainWindowState {
 struct DialogHooks;
 }
@@ -32,9 +35,11 @@ public:
 
     // A dialog that fills the free slot, starting from and keeping its choice in choice (the main
     // window's), in table's language; runs Form_Load. Its model selector pops the shared menu up
-    // through dialogs (the main window's).
+    // through dialogs (the main window's); the slot's curves are laid out through curves (the
+    // main window's store hooks).
     AddDeviceDialog(qint16 slot, AddDeviceChoice& choice,
-                    const MainWindowState::DialogHooks& dialogs, const LanguageTable::Table& table,
+                    const MainWindowState::DialogHooks& dialogs,
+                    const DeviceSlots::CurveStoreHooks& curves, const LanguageTable::Table& table,
                     QWidget* parent = nullptr);
 
     void Form_Load();
@@ -60,5 +65,6 @@ private:
     qint16 m_slot;
     AddDeviceChoice& m_choice;
     const MainWindowState::DialogHooks& m_dialogs;
+    const DeviceSlots::CurveStoreHooks& m_curves;
     const LanguageTable::Table& m_table;
 };

@@ -90,9 +90,9 @@ void TakeOverWhole(qint16 dev, const ReceivedBlocks& received) {
     Live(dev) = received.Program;
 }
 
-void ReadChangedFirTaps(qint16 dev, quint8 tapBits) {
+void ReadChangedFirTaps(const DeviceSlots::CurveStoreHooks& curves, qint16 dev, quint8 tapBits) {
     for (int k = 0; k < 4; ++k)
-        if (GetBit(k, tapBits) == 1) DeviceSlots::ReadFirTaps(dev, qint16(4 + k));
+        if (GetBit(k, tapBits) == 1) DeviceSlots::ReadFirTaps(curves, dev, qint16(4 + k));
 }
 
 void GroupCheck(LiveViews& v, qint16 dev) {
@@ -152,7 +152,7 @@ void SendToolNotice(LiveViews& v, qint16 dev, const ToolChange& t) {
 void FollowProgramChange(PlotCurves::CurveStore& curves, LiveViews& v, qint16 dev,
                          const ReceivedBlocks& received, quint8 tapBits) {
     TakeOverWhole(dev, received);
-    ReadChangedFirTaps(dev, tapBits);
+    ReadChangedFirTaps(curves.DeviceHooks, dev, tapBits);
     DeviceSlots::RefreshTileName(dev);
     DeviceSlots::RefreshTileStatus(dev);
     {
@@ -188,7 +188,7 @@ ToolChange FollowSameProgram(PlotCurves::CurveStore& curves,
             v.SyncCrossoverFromDevice(dev, received.Program, qint16(4 + o), mode);
         }
     }
-    ReadChangedFirTaps(dev, tapBits);
+    ReadChangedFirTaps(curves.DeviceHooks, dev, tapBits);
     {
         const DeviceLink::NoSend quiet(DeviceLink::NoSend::End::Clear);
         qint16 device = dev;
@@ -298,7 +298,7 @@ void CheckDeviceChanges(PlotCurves::CurveStore& curves,
     // bit 2 alone); on a device that dropped, those reads fail and change nothing.
     if (!received) {
         if (valid) {
-            ReadChangedFirTaps(dev, changes.TapBits);
+            ReadChangedFirTaps(curves.DeviceHooks, dev, changes.TapBits);
             RefreshShownPlot(curves, v, dev);
         }
         v.ShowGuiUpdating(false);
@@ -308,7 +308,7 @@ void CheckDeviceChanges(PlotCurves::CurveStore& curves,
 
     if (!EditOpen(dev)) {
         TakeOverWhole(dev, *received);
-        ReadChangedFirTaps(dev, changes.TapBits);
+        ReadChangedFirTaps(curves.DeviceHooks, dev, changes.TapBits);
         DeviceSlots::RefreshTileName(dev);
         GroupCheck(v, dev);
         DeviceSlots::RefreshTileStatus(dev);

@@ -9,6 +9,7 @@
 #include "platform/cp1252.h"
 #include "platform/msgbox.h"
 #include "platform/tcplink.h"
+#include "rackpilot/dspmath/curvestore.h"
 #include "rackpilot/dspmath/outputfir.h"
 #include "rackpilot/link/bitbytes.h"
 #include "rackpilot/link/connectsequence.h"
@@ -363,7 +364,8 @@ bool ConnectDialog::CheckFirmware(qint16 d) {
 
 void ConnectDialog::ReadDevice(qint16 d, qint16& result) {
     const DeviceEntry& e = DeviceTables::DeviceTable[d];
-    const bool ok = DeviceSlots::ReadAllFromDevice(d, m_groups, m_groupServices);
+    const bool ok =
+        DeviceSlots::ReadAllFromDevice(d, m_groups, m_groupServices, m_curves.DeviceHooks);
     if (ok && e.Connected == kFlagOn) {
         result = kConnected;
         return;
@@ -463,7 +465,7 @@ void ConnectDialog::writeAllParameter(qint16 d, qint16& result) {
         switch (image[kXoverMode + o]) {
             case 0:
             case 1:
-                OutputFir::CalcOutputFir(d, ch);
+                OutputFir::CalcOutputFir(m_curves, d, ch);
                 break;
             case 2:
                 OutputFir::CalcCrossoverFir(m_curves, d, ch);

@@ -100,12 +100,14 @@ DeviceTileWidget::DeviceTileWidget(qint16 slot, DeviceSlots::TileSet& tiles,
                                    SharedWindowState& shared, Grouping::GroupState& groups,
                                    DiscoveryLists& lists,
                                    const MainWindowState::ServiceHooks& services,
+                                   const DeviceSlots::CurveStoreHooks& curves,
                                    const LanguageTexts& texts, TilePopup popup, qint32 handle)
     : m_tiles(tiles),
       m_shared(shared),
       m_groups(groups),
       m_lists(lists),
       m_services(services),
+      m_curves(curves),
       m_texts(texts),
       m_popup(std::move(popup)),
       m_handle(handle),
@@ -594,7 +596,7 @@ void DeviceTileWidget::ImgWinBtn_Click() {
     }
     if (lan) DeviceLink::AddStringPair(m_lists.RemovedUdidList, e.UniqueId, QStringLiteral("LAN"));
     DeviceSlots::ClearDeviceSlot(d);
-    DeviceSlots::ResetDeviceCurves(d);
+    DeviceSlots::ResetDeviceCurves(m_curves, d);
     m_shared.ConnectDialogOpen = 0;
     DeviceLink::Busy = 0;
     // The tile unloads itself once this handler has returned.

@@ -17,6 +17,10 @@
 #include "rackpilot/mainwin/discoverylists.h"
 #include "rackpilot/mainwin/mainstate.h"
 
+namespace DeviceSlots {
+struct CurveStoreHooks;
+}
+
 class DeviceTileWidget;
 
 // Shows texts as the items of the host window's shared popup menu at pos (global).
@@ -31,12 +35,14 @@ public:
     // The tile of slot; handle is the window handle its load stores in DeviceEntry.TileWindow.
     // The load runs on the first ShowTile. tiles (the set that owns the tile), shared and groups
     // are the main window's and outlive the tile, as do lists, which disconnecting and removing
-    // the device add to, services (the main window's hooks its buttons call) and texts (the main
-    // window's language).
+    // the device add to, services (the main window's hooks its buttons call), curves (the store
+    // hooks of the main window's curves, which a removed device's are cut back in) and texts (the
+    // main window's language).
     DeviceTileWidget(qint16 slot, DeviceSlots::TileSet& tiles, SharedWindowState& shared,
                      Grouping::GroupState& groups, DiscoveryLists& lists,
                      const MainWindowState::ServiceHooks& services,
-                     const LanguageTexts& texts, TilePopup popup, qint32 handle);
+                     const DeviceSlots::CurveStoreHooks& curves, const LanguageTexts& texts,
+                     TilePopup popup, qint32 handle);
     ~DeviceTileWidget() override;
 
     qint32 Handle() const { return m_handle; }
@@ -115,6 +121,7 @@ private:
     Grouping::GroupState& m_groups;
     DiscoveryLists& m_lists;
     const MainWindowState::ServiceHooks& m_services;
+    const DeviceSlots::CurveStoreHooks& m_curves;
     const LanguageTexts& m_texts;
     TilePopup m_popup;
     qint32 m_handle;

@@ -17,6 +17,7 @@ Platform::UdpDiscovery* Udp(QObject& owner) {
 
 DiscoveryControl MakeDiscovery(QObject& owner, SharedWindowState& shared, DiscoveryLists& lists,
                                const MainWindowState::ServiceHooks& mainServices,
+                               const DeviceSlots::CurveStoreHooks& curves,
                                const LanguageTable::Table& table, AnnounceServices services) {
     if (!services.ShowConnectDialog)
         services.ShowConnectDialog = [&shared, &mainServices](qint16 slot) {
@@ -25,11 +26,11 @@ DiscoveryControl MakeDiscovery(QObject& owner, SharedWindowState& shared, Discov
     DiscoveryControl control;
     // The handler lives as long as the UDP object's connection; Stop reaches it through this.
     auto current = std::make_shared<std::weak_ptr<UdpAnnounce>>();
-    control.Create = [&owner, &lists, &table, services, current] {
+    control.Create = [&owner, &lists, &curves, &table, services, current] {
         if (Udp(owner)) return;
         auto* udp = new Platform::UdpDiscovery(&owner);
         udp->setObjectName(kUdpName);
-        auto handler = std::make_shared<UdpAnnounce>(lists, table, services);
+        auto handler = std::make_shared<UdpAnnounce>(lists, curves, table, services);
         *current = handler;
         QObject::connect(udp, &Platform::UdpDiscovery::DeviceAnnounce, udp,
                          [handler](const QString& host, const QByteArray& msg, bool reachable) {

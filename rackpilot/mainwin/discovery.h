@@ -20,6 +20,7 @@ struct DiscoveryControl {
 // handler's) must outlive the functions' use.
 DiscoveryControl MakeDiscovery(QObject& owner, SharedWindowState& shared, DiscoveryLists& lists,
                                const MainWindowState::ServiceHooks& mainServices,
+                               const DeviceSlots::CurveStoreHooks& curves,
                                const LanguageTable::Table& table, AnnounceServices services = {});
 
 // The connect dialog for one device (mainServices.ShowConnectDialog), modal, with the meter poll

@@ -39,15 +39,18 @@ void ShowSlotAgain(AutoUpdates::LiveViews& views, qint16 slot) {
     views.ApplyModelAndLockState(slot);
 }
 
-DeviceSlots::Settled SettleChange(AutoUpdates::LiveViews& views, qint16 slot,
+DeviceSlots::Settled SettleChange(const DeviceSlots::CurveStoreHooks& curves,
+                                  AutoUpdates::LiveViews& views, qint16 slot,
                                   const DeviceSlots::HeldState& before) {
-    const DeviceSlots::Settled settled = DeviceSlots::SettleLostReply(slot, before, false);
+    const DeviceSlots::Settled settled = DeviceSlots::SettleLostReply(curves, slot, before, false);
     if (settled != DeviceSlots::Settled::NothingLost) ShowSlotAgain(views, slot);
     return settled;
 }
 
-ChangeScope::ChangeScope(AutoUpdates::LiveViews& views, qint16 slot)
-    : m_views(views),
+ChangeScope::ChangeScope(const DeviceSlots::CurveStoreHooks& curves, AutoUpdates::LiveViews& views,
+                         qint16 slot)
+    : m_curves(curves),
+      m_views(views),
       m_slot(slot),
       m_online(DeviceTables::IsValidSlot(slot) && DeviceTables::DeviceTable[slot].Connected == -1),
       m_before(m_online ? DeviceSlots::TakeHeldState(slot) : DeviceSlots::HeldState{}) {}
@@ -57,14 +60,15 @@ ChangeScope::~ChangeScope() { Settle(); }
 DeviceSlots::Settled ChangeScope::Settle() {
     if (!m_online) return DeviceSlots::Settled::NothingLost;
     m_online = false;
-    return SettleChange(m_views, m_slot, m_before);
+    return SettleChange(m_curves, m_views, m_slot, m_before);
 }
 
 }  // namespace AfterLostReply
 
-LostReplyWatch::LostReplyWatch(const SharedWindowState& shared, AutoUpdates::LiveViews& views,
-                               QObject* parent)
-    : QObject(parent), m_shared(shared), m_views(views) {
+LostReplyWatch::LostReplyWatch(const SharedWindowState& shared,
+                               const DeviceSlots::CurveStoreHooks& curves,
+                               AutoUpdates::LiveViews& views, QObject* parent)
+    : QObject(parent), m_shared(shared), m_curves(curves), m_views(views) {
     connect(&m_timer, &QTimer::timeout, this, [this] { Tick(); });
     m_timer.start(kTickMs);
 }
@@ -116,6 +120,6 @@ void LostReplyWatch::StartProbe(qint16 slot) {
 void LostReplyWatch::ReadBack(qint16 slot) {
     if (!Idle() || !DeviceSlots::IsWaiting(slot)) return;
     m_answered[slot] = false;
-    if (DeviceSlots::ReadBackWaiting(slot, kProbeConnectMs))
+    if (DeviceSlots::ReadBackWaiting(m_curves, slot, kProbeConnectMs))
         AfterLostReply::ShowSlotAgain(m_views, slot);
 }

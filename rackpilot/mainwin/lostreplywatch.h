@@ -26,18 +26,20 @@ namespace AfterLostReply {
 void ShowSlotAgain(AutoUpdates::LiveViews& views, qint16 slot);
 
 // For the end of a change on a slot that was connected when it began: SettleLostReply keeping
-// what the change's own steps confirmed, then the slot shown again through views when anything
-// was read back or it went off-line.
-DeviceSlots::Settled SettleChange(AutoUpdates::LiveViews& views, qint16 slot,
+// what the change's own steps confirmed (FIR curves read back into curves), then the slot shown
+// again through views when anything was read back or it went off-line.
+DeviceSlots::Settled SettleChange(const DeviceSlots::CurveStoreHooks& curves,
+                                  AutoUpdates::LiveViews& views, qint16 slot,
                                   const DeviceSlots::HeldState& before);
 
 // A change of one slot that may send several commands: takes what the program holds of a
 // connected slot at the start; Settle (or the end of the scope) settles an exchange that failed
 // on the way with SettleChange. Nothing is taken or settled for a slot that was not connected.
-// views (not owned) outlive the scope.
+// curves and views (not owned) outlive the scope.
 class ChangeScope {
 public:
-    ChangeScope(AutoUpdates::LiveViews& views, qint16 slot);
+    ChangeScope(const DeviceSlots::CurveStoreHooks& curves, AutoUpdates::LiveViews& views,
+                qint16 slot);
     ~ChangeScope();
     ChangeScope(const ChangeScope&) = delete;
     ChangeScope& operator=(const ChangeScope&) = delete;
@@ -45,6 +47,7 @@ public:
     DeviceSlots::Settled Settle();
 
 private:
+    const DeviceSlots::CurveStoreHooks& m_curves;
     AutoUpdates::LiveViews& m_views;
     qint16 m_slot;
     bool m_online;
@@ -55,10 +58,11 @@ private:
 
 class LostReplyWatch : public QObject {
 public:
-    // shared (the main window's connect-dialog guard) and views (where an amplifier read back
-    // is shown again) outlive the watch.
-    LostReplyWatch(const SharedWindowState& shared, AutoUpdates::LiveViews& views,
-                   QObject* parent = nullptr);
+    // shared (the main window's connect-dialog guard), curves (the store hooks of the main
+    // window's curves, where read-back FIR taps have their curves) and views (where an amplifier
+    // read back is shown again) outlive the watch.
+    LostReplyWatch(const SharedWindowState& shared, const DeviceSlots::CurveStoreHooks& curves,
+                   AutoUpdates::LiveViews& views, QObject* parent = nullptr);
     ~LostReplyWatch() override;
 
     // Short enough that an amplifier answering again is shown within a second.
@@ -80,6 +84,7 @@ private:
     void ReadBack(qint16 slot);
 
     const SharedWindowState& m_shared;
+    const DeviceSlots::CurveStoreHooks& m_curves;
     AutoUpdates::LiveViews& m_views;
     QTimer m_timer;
     std::array<std::unique_ptr<ModelProbe>, DeviceTables::kSlotCount> m_probes;

@@ -50,18 +50,18 @@ void InstallMainActions(RackMainWindow& w) {
     const std::array<std::function<void()>, 10> actions = {
         [&w] {
             ImageButton_Click(w.Folders().AppPath, 1, w.Groups, w.GroupServices, w.Dialogs,
-                              w.Language.Table());
+                              w.Curves.DeviceHooks, w.Language.Table());
         },
         [&w] {
             ImageButton_Click(w.Folders().AppPath, 2, w.Groups, w.GroupServices, w.Dialogs,
-                              w.Language.Table());
+                              w.Curves.DeviceHooks, w.Language.Table());
         },
         [&w] {
             ImageButton_Click(w.Folders().AppPath, 7, w.Groups, w.GroupServices, w.Dialogs,
-                              w.Language.Table());
+                              w.Curves.DeviceHooks, w.Language.Table());
         },
-        [&w] { ImgSearchDev_Click(w.Dialogs, w.Language.Table()); },
-        [&w] { ImageAdd_Click(w.AddDevice, w.Dialogs, w.Language.Table()); },
+        [&w] { ImgSearchDev_Click(w.Dialogs, w.Curves.DeviceHooks, w.Language.Table()); },
+        [&w] { ImageAdd_Click(w.AddDevice, w.Dialogs, w.Curves.DeviceHooks, w.Language.Table()); },
         [&w] {
             ImageConnect_Click(w.Shared(), w.Discovery, w.Groups, w.GroupServices, w.Dialogs,
                                w.Curves, w.Language.Table());
@@ -69,7 +69,7 @@ void InstallMainActions(RackMainWindow& w) {
         [&w] { ImageDisconnect_Click(w.Discovery, w.Groups, w.GroupServices, w.Language.Texts); },
         [&w] {
             ImageButton_Click(w.Folders().AppPath, 0, w.Groups, w.GroupServices, w.Dialogs,
-                              w.Language.Table());
+                              w.Curves.DeviceHooks, w.Language.Table());
         },
         [] { ImagePowerOn_Click(); },
         [] { ImageStandby_Click(); }};

@@ -55,7 +55,7 @@ enum class SearchResult { Known, Added, NoFreeSlot };
 
 // A search result goes into the first free slot unless a listed LAN device has its address or
 // its unique id.
-SearchResult ListSearchResult(const DeviceEntry& r) {
+SearchResult ListSearchResult(const DeviceSlots::CurveStoreHooks& curves, const DeviceEntry& r) {
     for (qint16 d = 1; d < DeviceTables::kSlotCount; ++d) {
         const DeviceEntry& e = DeviceTables::DeviceTable[d];
         if (e.Listed == -1 && e.Link == kLan && e.Address == r.Address) return SearchResult::Known;
@@ -88,8 +88,8 @@ SearchResult ListSearchResult(const DeviceEntry& r) {
         e.Connected = e.EditOpen = 0;
         e.TileCell = e.AuxCell = 255;
         e.TileWindow = e.EditWindow = 255;
-        DeviceSlots::ResetDeviceCurves(d);
-        DeviceSlots::InitNewDevice(d);
+        DeviceSlots::ResetDeviceCurves(curves, d);
+        DeviceSlots::InitNewDevice(curves, d);
         TileGrid::AssignFreeCell(d);
         DeviceSlots::ShowDeviceTile(d);
         return SearchResult::Added;
@@ -160,7 +160,7 @@ void AfterProjectLoaded(Grouping::GroupState& groups,
 }  // namespace
 
 void ImageAdd_Click(AddDeviceChoice& choice, const MainWindowState::DialogHooks& dialogs,
-                    const LanguageTable::Table& table) {
+                    const DeviceSlots::CurveStoreHooks& curves, const LanguageTable::Table& table) {
     const LanguageTable::TextOf Text{table};
     const qint16 s = DeviceSlots::FindFreeDeviceSlot();
     if (s == kNoFreeSlot) {
@@ -171,7 +171,7 @@ void ImageAdd_Click(AddDeviceChoice& choice, const MainWindowState::DialogHooks&
     const BusyScope busy;
     bool added = false;
     {
-        AddDeviceDialog dialog(s, choice, dialogs, table);
+        AddDeviceDialog dialog(s, choice, dialogs, curves, table);
         added = dialog.exec() == QDialog::Accepted;
     }
     if (added) {
@@ -181,6 +181,7 @@ void ImageAdd_Click(AddDeviceChoice& choice, const MainWindowState::DialogHooks&
 }
 
 void ImgSearchDev_Click(const MainWindowState::DialogHooks& dialogs,
+                        const DeviceSlots::CurveStoreHooks& curves,
                         const LanguageTable::Table& table) {
     const LanguageTable::TextOf Text{table};
     std::optional<DeviceTables::SearchResults> results;
@@ -196,7 +197,7 @@ void ImgSearchDev_Click(const MainWindowState::DialogHooks& dialogs,
     for (int r = 1; r < DeviceTables::kSlotCount; ++r) {
         const DeviceEntry& result = (*results)[r];
         if (result.Listed != -1) continue;
-        const SearchResult listed = ListSearchResult(result);
+        const SearchResult listed = ListSearchResult(curves, result);
         added = added || listed == SearchResult::Added;
         skipped = skipped || listed == SearchResult::NoFreeSlot;
     }
@@ -247,6 +248,7 @@ void ImageStandby_Click() { SetStandbyAll(0, 1); }
 void ImageButton_Click(const QString& userFolder, qint16 index, Grouping::GroupState& groups,
                        const Grouping::GroupServiceHooks& groupServices,
                        const MainWindowState::DialogHooks& dialogs,
+                       const DeviceSlots::CurveStoreHooks& curves,
                        const LanguageTable::Table& table) {
     const LanguageTable::TextOf Text{table};
     switch (index) {
@@ -266,13 +268,13 @@ void ImageButton_Click(const QString& userFolder, qint16 index, Grouping::GroupS
     case 1: {
         // Discovery keeps away from the slots the load is about to replace.
         const BusyScope busy;
-        if (DeviceSlots::LoadProject(userFolder, groups, groupServices, table) == -1)
+        if (DeviceSlots::LoadProject(userFolder, groups, groupServices, curves, table) == -1)
             AfterProjectLoaded(groups, groupServices);
         return;
     }
     case 2: {
         const BusyScope busy;
-        DeviceSlots::SaveProject(userFolder, groups, table);
+        DeviceSlots::SaveProject(userFolder, groups, curves, table);
         return;
     }
     case 7: {
@@ -285,7 +287,7 @@ void ImageButton_Click(const QString& userFolder, qint16 index, Grouping::GroupS
             if (answer != Platform::MsgResult::Yes) return;
         }
         const BusyScope busy;
-        DeviceSlots::NewProject(groups, groupServices);
+        DeviceSlots::NewProject(groups, groupServices, curves);
         return;
     }
     default: return;

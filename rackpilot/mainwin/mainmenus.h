@@ -9,6 +9,9 @@
 #include "rackpilot/link/languagetable.h"
 
 struct AddDeviceChoice;
+namespace DeviceSlots {
+struct CurveStoreHooks;
+}
 namespace MainWindowState {
 struct DialogHooks;
 }
@@ -28,11 +31,13 @@ inline constexpr qint16 kOwnerAddDevice = 0;
 inline constexpr qint16 kOwnerLanguage = 7;
 
 // choice: the model and link the add-device dialog opens with and keeps (the main window's).
-// dialogs: the dialog hooks (the main window's). table: the language table of the messages and
-// dialogs (the main window's).
+// dialogs: the dialog hooks (the main window's). curves: the store hooks of the main window's
+// curves, which a listed device's curves are laid out in. table: the language table of the
+// messages and dialogs (the main window's).
 void ImageAdd_Click(AddDeviceChoice& choice, const MainWindowState::DialogHooks& dialogs,
-                    const LanguageTable::Table& table);
+                    const DeviceSlots::CurveStoreHooks& curves, const LanguageTable::Table& table);
 void ImgSearchDev_Click(const MainWindowState::DialogHooks& dialogs,
+                        const DeviceSlots::CurveStoreHooks& curves,
                         const LanguageTable::Table& table);
 // lists, groups and groupServices: the main window's; the connect dialog and each device
 // disconnected add to the lists, and join or leave the groups.
@@ -48,10 +53,12 @@ void ImageDisconnect_Click(DiscoveryLists& lists, Grouping::GroupState& groups,
 void ImagePowerOn_Click();
 void ImageStandby_Click();
 // 0 add group, 1 load project, 2 save project, 7 new project; other indices do nothing. A
-// project keeps the groups with their windows' places; its file dialog starts under userFolder.
+// project keeps the groups with their windows' places and the curves of curves (the main
+// window's store hooks); its file dialog starts under userFolder.
 void ImageButton_Click(const QString& userFolder, qint16 index, Grouping::GroupState& groups,
                        const Grouping::GroupServiceHooks& groupServices,
                        const MainWindowState::DialogHooks& dialogs,
+                       const DeviceSlots::CurveStoreHooks& curves,
                        const LanguageTable::Table& table);
 // Fills the language items of the shared popup, the one of table checked, and pops it up at the
 // given global point.

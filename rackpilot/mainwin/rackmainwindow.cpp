@@ -204,7 +204,8 @@ bool RackMainWindow::Form_Load() {
 
     // Session.
     DeviceSlots::Views = this;
-    DeviceSlots::LoadSession(m_folders.AppPath, Groups, m_lastPath, Language.Table());
+    DeviceSlots::LoadSession(m_folders.AppPath, Groups, Curves.DeviceHooks, m_lastPath,
+                             Language.Table());
 
     Hooks::Call(Services.CreateDiscovery, "MainWindowState::Services.CreateDiscovery");
     Discovery.LanUdidList.assign(DeviceTables::kSlotCount, {});
@@ -319,8 +320,8 @@ bool RackMainWindow::Form_QueryUnload() {
     if (m_shared.TestFormShown == -1 || Services.UnloadTestWindow)
         Hooks::Call(Services.UnloadTestWindow, "MainWindowState::Services.UnloadTestWindow");
     const LanguageTable::Table& table = Language.Table();
-    const QStringList failed =
-        DeviceSlots::SaveSession(m_folders.AppPath, Groups, m_lastPath, table.Language);
+    const QStringList failed = DeviceSlots::SaveSession(
+        m_folders.AppPath, Groups, Curves.DeviceHooks, m_lastPath, table.Language);
     if (!failed.isEmpty())
         Platform::MsgBox(table.Text("StrSessionNotSaved") + QStringLiteral(":\n") +
                              failed.join(QLatin1Char('\n')),
@@ -375,7 +376,7 @@ void RackMainWindow::PopupGenericMenu(const QStringList& texts, const QPoint& po
 
 std::unique_ptr<DeviceSlots::DeviceTile> RackMainWindow::CreateTile(qint16 slot) {
     auto tile = std::make_unique<DeviceTileWidget>(
-        slot, m_tiles, m_shared, Groups, Discovery, Services, Language.Texts,
+        slot, m_tiles, m_shared, Groups, Discovery, Services, Curves.DeviceHooks, Language.Texts,
         [this](const QStringList& texts, const QPoint& pos) { PopupGenericMenu(texts, pos); },
         m_nextHandle++);
     QMdiSubWindow* frame =

@@ -88,8 +88,9 @@ public:
     // What the main window's actions, the connect dialog and the start-up call of the group code;
     // the composition root fills it.
     Grouping::GroupServiceHooks GroupServices;
-    // The response curves of every slot and group the plots draw, laid out anew at each load, and
-    // the services their sums call (Curves.Services), which the composition root fills.
+    // The response curves of every slot and group the plots draw, laid out anew at each load, the
+    // services their sums call (Curves.Services) and the hooks the device layer is handed
+    // (Curves.DeviceHooks), which the composition root fills.
     PlotCurves::CurveStore Curves;
     // What the add-device dialog opens with: the model and link chosen there last.
     AddDeviceChoice AddDevice;

@@ -10,6 +10,7 @@
 #include "common/device/deviceframe.h"
 #include "common/device/tapcode.h"
 #include "rackpilot/blockcmd/peqband.h"
+#include "rackpilot/dspmath/curvestore.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
@@ -95,11 +96,11 @@ std::optional<ToolRequests::Answer> ToolRequests::AnswerRequest(qint16 slot,
     std::optional<ExchangeOutcome::Quiet> quiet(std::in_place);
     // What rackpilot holds of the amplifier before the request changes it: an exchange that fails
     // on the way is settled against it, so rackpilot's copy stays the amplifier's.
-    AfterLostReply::ChangeScope change(m_views, slot);
+    AfterLostReply::ChangeScope change(m_curves.DeviceHooks, m_views, slot);
     // An upload whose answer was lost: once read back, the amplifier may hold all of it.
     const auto heldAfterAll = [&](const std::function<bool()>& finish) {
         if (change.Settle() != DeviceSlots::Settled::ReadBack) return false;
-        AfterLostReply::ChangeScope finishing(m_views, slot);
+        AfterLostReply::ChangeScope finishing(m_curves.DeviceHooks, m_views, slot);
         return finish();
     };
     const auto stored = [&] { return Bytes(Platform::BridgeAnswer(*request, DeviceState(slot))); };

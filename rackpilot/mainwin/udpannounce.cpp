@@ -80,9 +80,9 @@ struct UdpAnnounce::Announced {
     }
 };
 
-UdpAnnounce::UdpAnnounce(DiscoveryLists& lists, const LanguageTable::Table& table,
-                         AnnounceServices services)
-    : m_lists(lists), m_table(table), m_services(std::move(services)) {}
+UdpAnnounce::UdpAnnounce(DiscoveryLists& lists, const DeviceSlots::CurveStoreHooks& curves,
+                         const LanguageTable::Table& table, AnnounceServices services)
+    : m_lists(lists), m_curves(curves), m_table(table), m_services(std::move(services)) {}
 
 UdpAnnounce::~UdpAnnounce() { StopProbes(); }
 
@@ -338,5 +338,5 @@ void UdpAnnounce::SetUpLanEntry(qint16 s, const Announced& a, bool keepTile) {
     e.UniqueId = a.UniqueId;
     e.Name = a.Name;
     e.AuxByte = 0;
-    DeviceSlots::ResetDeviceCurves(s);
+    DeviceSlots::ResetDeviceCurves(m_curves, s);
 }

@@ -14,6 +14,10 @@
 #include "rackpilot/mainwin/modelprobe.h"
 #include "rackpilot/mainwin/probeadmission.h"
 
+namespace DeviceSlots {
+struct CurveStoreHooks;
+}
+
 // Operations of other parts of the program the handler calls; an unset one is skipped.
 struct AnnounceServices {
     std::function<void(qint16)> ShowConnectDialog;  // the connect dialog, modal, for a slot
@@ -24,9 +28,10 @@ struct AnnounceServices {
 class UdpAnnounce {
 public:
     // lists: the devices released and removed, which the handler reads and adds to.
-    // table: the language of the questions and messages (the main window's).
-    UdpAnnounce(DiscoveryLists& lists, const LanguageTable::Table& table,
-                AnnounceServices services = {});
+    // curves: the store hooks of the curves a listed device's are laid out in (the main
+    // window's). table: the language of the questions and messages (the main window's).
+    UdpAnnounce(DiscoveryLists& lists, const DeviceSlots::CurveStoreHooks& curves,
+                const LanguageTable::Table& table, AnnounceServices services = {});
     ~UdpAnnounce();
 
     // Handler of UdpDiscovery::DeviceAnnounce. Strictly one announcement at a time: one that
@@ -92,6 +97,7 @@ private:
     qint64 NowMs() const;
 
     DiscoveryLists& m_lists;
+    const DeviceSlots::CurveStoreHooks& m_curves;
     const LanguageTable::Table& m_table;
     AnnounceServices m_services;
     std::function<qint64()> m_nowMs;

@@ -10,6 +10,7 @@
 #include "platform/bytes.h"
 #include "platform/msgbox.h"
 #include "platform/savefile.h"
+#include "rackpilot/dspmath/curvestore.h"
 #include "rackpilot/dspmath/outputfir.h"
 #include "rackpilot/link/blockpack.h"
 #include "rackpilot/link/blockranges.h"
@@ -160,7 +161,7 @@ bool LoadOutputFirs(PlotCurves::CurveStore& curves, qint16 d, const WholeProgram
         } else if (mode <= 2) {
             DeviceTables::FirTaps[DeviceTables::FirTapIndex(d, o)].Taps = p.Taps[o].Taps;
             if (!DeviceSlots::WriteFirTaps(d, qint16(o + 4))) return false;
-            DeviceSlots::ComputeFirResponse(d, qint16(o + 4));
+            DeviceSlots::ComputeFirResponse(curves.DeviceHooks, d, qint16(o + 4));
         }
         if (online && !IsConnected(d)) return false;
     }
@@ -235,7 +236,8 @@ bool RunLoad(qint16 d, const std::shared_ptr<const LoadUnderWay>& load, const Wh
                 views);
             return target == &load->File;
         }
-        const DeviceSlots::Settled settled = AfterLostReply::SettleChange(views, d, load->Before);
+        const DeviceSlots::Settled settled =
+            AfterLostReply::SettleChange(curves.DeviceHooks, views, d, load->Before);
         const QString device = DeviceSlots::DeviceLine(d, S.Of);
         if (settled == DeviceSlots::Settled::Unreachable) {
             g_unfinished[d] = load;

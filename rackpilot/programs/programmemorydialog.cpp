@@ -15,6 +15,7 @@
 #include "common/widgets/uilayout.h"
 #include "platform/cp1252.h"
 #include "platform/msgbox.h"
+#include "rackpilot/dspmath/curvestore.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/devicememory.h"
 #include "rackpilot/link/deviceslots.h"
@@ -386,7 +387,8 @@ bool ProgramMemoryDialog::StoreToMemory(qint16 p, const QString& name) {
 }
 
 bool ProgramMemoryDialog::SettleFailedStep(const DeviceSlots::HeldState& before) {
-    if (DeviceSlots::SettleLostReply(m_dev, before, false) != DeviceSlots::Settled::ReadBack)
+    if (DeviceSlots::SettleLostReply(m_curves.DeviceHooks, m_dev, before, false) !=
+        DeviceSlots::Settled::ReadBack)
         return false;
     Programs::RefreshAfterProgramChange(m_curves, m_dev, m_views);
     return true;
@@ -448,7 +450,8 @@ bool ProgramMemoryDialog::RecallFromMemory(qint16 p) {
              Programs::IsConnected(m_dev);
         readBack = ok && DeviceSlots::ReadProgramBlock(m_dev);
         ok = readBack;
-        for (qint16 ch = 4; ok && ch < 8; ++ch) ok = DeviceSlots::ReadFirTaps(m_dev, ch);
+        for (qint16 ch = 4; ok && ch < 8; ++ch)
+            ok = DeviceSlots::ReadFirTaps(m_curves.DeviceHooks, m_dev, ch);
     }
     // An answer lost on the way: the amplifier, found again, is read whole and counts as having
     // recalled the memory when it runs it.
@@ -456,7 +459,8 @@ bool ProgramMemoryDialog::RecallFromMemory(qint16 p) {
         const ExchangeOutcome::Quiet quiet;
         readBack = DeviceSlots::ReadSettingsBlock(m_dev) && DeviceSlots::ReadProgramBlock(m_dev);
         ok = readBack;
-        for (qint16 ch = 4; ok && ch < 8; ++ch) ok = DeviceSlots::ReadFirTaps(m_dev, ch);
+        for (qint16 ch = 4; ok && ch < 8; ++ch)
+            ok = DeviceSlots::ReadFirTaps(m_curves.DeviceHooks, m_dev, ch);
         ok = ok && RunsMemory(p);
     }
     if (readBack) {

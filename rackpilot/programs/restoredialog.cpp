@@ -8,6 +8,7 @@
 
 #include "common/widgets/uilayout.h"
 #include "platform/msgbox.h"
+#include "rackpilot/dspmath/curvestore.h"
 #include "rackpilot/link/backupfile.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/deviceslots.h"
@@ -236,7 +237,7 @@ void RestoreDialog::RunOk() {
     };
     // A write the amplifier left unanswered: what it holds is read back and shown before the
     // failure is told (or once it answers again).
-    AfterLostReply::ChangeScope change(m_views, d);
+    AfterLostReply::ChangeScope change(m_curves.DeviceHooks, m_views, d);
     const auto failed = [&] {
         if (change.Settle() == DeviceSlots::Settled::ReadBack) Refresh(true);
         Platform::MsgBox(DeviceSlots::DeviceLine(d, S.Of) + S("StrRestoreFailed"),

@@ -5,6 +5,7 @@
 #include "platform/cp1252.h"
 #include "platform/msgbox.h"
 #include "platform/savefile.h"
+#include "rackpilot/dspmath/curvestore.h"
 #include "rackpilot/dspmath/outputfir.h"
 #include "rackpilot/link/blockpack.h"
 #include "rackpilot/link/devicelink.h"
@@ -56,7 +57,7 @@ bool WriteLiveProgram(qint16 d, const EntryBlocks& blocks, bool clone, RestoreHo
             OutputFir::CalcCrossoverFir(host.Curves, d, qint16(k + 4));
         } else {
             if (!DeviceSlots::WriteFirTaps(d, qint16(k + 4))) return false;
-            DeviceSlots::ComputeFirResponse(d, qint16(k + 4));
+            DeviceSlots::ComputeFirResponse(host.Curves.DeviceHooks, d, qint16(k + 4));
         }
         if (!Up(d)) return false;
     }

@@ -19,12 +19,14 @@ namespace {
 namespace SF = DeviceTables::SettingsField;
 }  // namespace
 
-PasswordDialog::PasswordDialog(qint16 device, qint16 mode, AutoUpdates::LiveViews& views,
-                               const LanguageTable::Table& table, QWidget* parent)
+PasswordDialog::PasswordDialog(qint16 device, qint16 mode,
+                               const DeviceSlots::CurveStoreHooks& curves,
+                               AutoUpdates::LiveViews& views, const LanguageTable::Table& table,
+                               QWidget* parent)
     : QDialog(parent),
       Device(DeviceTables::IsValidSlot(device) ? device : 0),
       Mode(mode),
-      m_writes(views),
+      m_writes(curves, views),
       m_text{table} {
     setAutoFillBackground(true);
     QPalette p = palette();

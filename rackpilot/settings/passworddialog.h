@@ -25,9 +25,11 @@ public:
     static constexpr qint16 PwdModePanelLock = 10;
 
     // The dialog for device slot device in mode, in table's language; a lock byte's write shows
-    // its slot again through views (the caller's) after a lost reply. The caller runs exec().
-    PasswordDialog(qint16 device, qint16 mode, AutoUpdates::LiveViews& views,
-                   const LanguageTable::Table& table, QWidget* parent = nullptr);
+    // its slot again through views (the caller's) after a lost reply, its FIR curves read back
+    // into curves (the main window's store hooks). The caller runs exec().
+    PasswordDialog(qint16 device, qint16 mode, const DeviceSlots::CurveStoreHooks& curves,
+                   AutoUpdates::LiveViews& views, const LanguageTable::Table& table,
+                   QWidget* parent = nullptr);
 
     void AnswerButton_Click(qint16 index);  // 0 OK, 1 Cancel
     // Moves the dialog to the left edge of button, its top right under the toolbar that holds

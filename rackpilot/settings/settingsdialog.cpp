@@ -39,9 +39,14 @@ std::vector<int> ApplyIndexes(qint16 page) {
 
 SettingsDialog::SettingsDialog(qint16 device, bool powerSavePage, Grouping::GroupState& groups,
                                const MainWindowState::DialogHooks& dialogs,
+                               const DeviceSlots::CurveStoreHooks& curves,
                                AutoUpdates::LiveViews& views, const LanguageTexts& texts,
                                QWidget* parent)
-    : QDialog(parent), m_groups(groups), m_dialogs(dialogs), m_writes(views), m_texts(texts) {
+    : QDialog(parent),
+      m_groups(groups),
+      m_dialogs(dialogs),
+      m_writes(curves, views),
+      m_texts(texts) {
     Device = DeviceTables::IsValidSlot(device) ? device : 0;
     connect(&ChangeTimer, &RepeatTimer::Tick, this, &SettingsDialog::ChangeTimer_Timer);
     connect(&TimerLanDHCP, &RepeatTimer::Tick, this, &SettingsDialog::TimerLanDHCP_Timer);

@@ -32,10 +32,12 @@ public:
     // The dialog for device slot device (1..32), opening on the power-save page when asked,
     // else on the labels page. Loads at once (reads the device's IP settings); the caller runs
     // exec(). groups (the main window's) tell which inputs are group members; dialogs (the main
-    // window's hooks) give the edit window its title after a new name; views (the caller's) show
-    // what the writes change; texts: the language shown (the main window's).
+    // window's hooks) give the edit window its title after a new name; curves (the main window's
+    // store hooks) take the FIR curves of a read-back; views (the caller's) show what the writes
+    // change; texts: the language shown (the main window's).
     SettingsDialog(qint16 device, bool powerSavePage, Grouping::GroupState& groups,
-                   const MainWindowState::DialogHooks& dialogs, AutoUpdates::LiveViews& views,
+                   const MainWindowState::DialogHooks& dialogs,
+                   const DeviceSlots::CurveStoreHooks& curves, AutoUpdates::LiveViews& views,
                    const LanguageTexts& texts, QWidget* parent = nullptr);
 
     // Frame.

@@ -85,7 +85,7 @@ QByteArray Padded(const QString& text, int length) {
 Sent Writer::Run(qint16 slot, const std::function<qint16()>& send,
                  const std::function<bool()>& held) {
     const bool willSend = WillSend(slot);
-    AfterLostReply::ChangeScope change(m_views, slot);
+    AfterLostReply::ChangeScope change(m_curves, m_views, slot);
     const qint16 r = [&] {
         const ExchangeOutcome::Quiet quiet;
         return send();

@@ -19,6 +19,9 @@
 
 #include "rackpilot/link/grouprecord.h"
 
+namespace DeviceSlots {
+struct CurveStoreHooks;
+}
 namespace AutoUpdates {
 class LiveViews;
 }
@@ -43,11 +46,13 @@ struct LanValues {
     std::array<quint8, 4> Ip{}, Mask{}, Gateway{};
 };
 
-// The writes of the settings and password dialogs; a slot read back after a lost reply, and the
-// names and meter scales a write changes, are shown through views (not owned).
+// The writes of the settings and password dialogs; a slot read back after a lost reply (its FIR
+// curves into curves), and the names and meter scales a write changes, are shown through views.
+// curves and views are not owned.
 class Writer {
 public:
-    explicit Writer(AutoUpdates::LiveViews& views) : m_views(views) {}
+    Writer(const DeviceSlots::CurveStoreHooks& curves, AutoUpdates::LiveViews& views)
+        : m_curves(curves), m_views(views) {}
 
     // One command to slot with the link layer's failure message held back. When a connected
     // amplifier leaves it unanswered, the amplifier is found again and what the command touched is
@@ -96,6 +101,7 @@ public:
 private:
     Sent Run(qint16 slot, const std::function<qint16()>& send, const std::function<bool()>& held);
 
+    const DeviceSlots::CurveStoreHooks& m_curves;
     AutoUpdates::LiveViews& m_views;
 };
 

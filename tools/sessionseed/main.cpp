@@ -40,8 +40,9 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    const QStringList failed =
-        DeviceSlots::SaveSession(folder, Grouping::GroupState{}, folder + "/Preset/", language);
+    const DeviceSlots::CurveStoreHooks noCurves;  // no plots: each curve is one zero point
+    const QStringList failed = DeviceSlots::SaveSession(folder, Grouping::GroupState{}, noCurves,
+                                                        folder + "/Preset/", language);
     if (!failed.isEmpty()) {
         std::fprintf(stderr, "sessionseed: cannot write %s\n", qPrintable(failed.join(", ")));
         return 1;

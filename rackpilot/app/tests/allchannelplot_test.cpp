@@ -91,16 +91,18 @@ TEST_F(PlotProgramTest, AllChannelWindowSumsAnInputIntoAnOutputAndKeepsTheChoice
 
     // View.tmp written at exit holds the 33 records and reads back equal.
     const auto saved = DeviceTables::ViewEntries;
-    ASSERT_TRUE(DeviceSlots::SaveSession(Folders().AppPath, Main().Groups, Main().LastPath(),
+    ASSERT_TRUE(DeviceSlots::SaveSession(Folders().AppPath, Main().Groups,
+                                         Main().Curves.DeviceHooks, Main().LastPath(),
                                          Main().Language.Table().Language)
                     .isEmpty());
     const QFileInfo file(QDir(Folders().AppPath).filePath("View.tmp"));
     EXPECT_EQ(file.size(), 1056);
     DeviceTables::ViewEntries = {};
     QString lastPath;
-    ASSERT_EQ(DeviceSlots::LoadSession(Folders().AppPath, app->MainWindow().Groups, lastPath,
-                                       Main().Language.Table()),
-              -1);
+    ASSERT_EQ(
+        DeviceSlots::LoadSession(Folders().AppPath, app->MainWindow().Groups,
+                                 Main().Curves.DeviceHooks, lastPath, Main().Language.Table()),
+        -1);
     EXPECT_EQ(DeviceTables::ViewEntries, saved);
 }
 
@@ -164,7 +166,7 @@ TEST_F(PlotProgramTest, AllChannelWindowDrawsAChannelNeverOpened) {
     poke(PF::kInPeqQ + 1, 20);
     poke(PF::kInPeqGain + 1, 42);
     ListSimulator();
-    DeviceSlots::ResetDeviceCurves(kSlot);
+    DeviceSlots::ResetDeviceCurves(Main().Curves.DeviceHooks, kSlot);
     ConnectThroughToolbar(1);
     OpenEditWindow();
     ASSERT_EQ(Main().Slots().EditChannel[kSlot], 9);

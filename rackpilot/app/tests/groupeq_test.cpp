@@ -186,7 +186,8 @@ TEST_F(GroupEqTest, AnOutOfRangeSessionGroupIsRefusedWithAMessageAndSendsNothing
         Grouping::ResetAllGroups(Main().Groups);
         MakeGroup(0, {0, 1}, 3);
         c.spoil(Main().Groups.GroupTable[0]);
-        ASSERT_TRUE(DeviceSlots::SaveSession(Folders().AppPath, Main().Groups, Main().LastPath(),
+        ASSERT_TRUE(DeviceSlots::SaveSession(Folders().AppPath, Main().Groups,
+                                             Main().Curves.DeviceHooks, Main().LastPath(),
                                              Main().Language.Table().Language)
                         .isEmpty());
 

@@ -33,7 +33,8 @@ TEST_F(GroupProgramTest, GroupRecordsWithPositionsSaveAtTheirSizeAndReadBackEqua
     places.WindowTop[3] = 1500;
     places.WindowLeft[3] = 3000;
     const auto table = Main().Groups.GroupTable;
-    ASSERT_TRUE(DeviceSlots::SaveSession(Folders().AppPath, Main().Groups, Main().LastPath(),
+    ASSERT_TRUE(DeviceSlots::SaveSession(Folders().AppPath, Main().Groups,
+                                         Main().Curves.DeviceHooks, Main().LastPath(),
                                          Main().Language.Table().Language)
                     .isEmpty());
     EXPECT_EQ(QFileInfo(home.filePath("tmpPrj.grp")).size(), 1897 + 7 * 1892);
@@ -41,8 +42,8 @@ TEST_F(GroupProgramTest, GroupRecordsWithPositionsSaveAtTheirSizeAndReadBackEqua
     Grouping::ResetAllGroups(Main().Groups);
     places = {};
     QString lastPath;
-    ASSERT_EQ(DeviceSlots::LoadSession(Folders().AppPath, Main().Groups, lastPath,
-                                       Main().Language.Table()),
+    ASSERT_EQ(DeviceSlots::LoadSession(Folders().AppPath, Main().Groups, Main().Curves.DeviceHooks,
+                                       lastPath, Main().Language.Table()),
               -1);
     for (int g = 0; g < Grouping::kGroupCount; ++g) {
         SCOPED_TRACE(g);
@@ -60,7 +61,8 @@ TEST_F(GroupProgramTest, ASessionWithTwoGroupsRestoresBothWindowsAtStartUp) {
     places.WindowLeft[1] = 3000;
     places.WindowTop[4] = 4500;
     places.WindowLeft[4] = 600;
-    ASSERT_TRUE(DeviceSlots::SaveSession(Folders().AppPath, Main().Groups, Main().LastPath(),
+    ASSERT_TRUE(DeviceSlots::SaveSession(Folders().AppPath, Main().Groups,
+                                         Main().Curves.DeviceHooks, Main().LastPath(),
                                          Main().Language.Table().Language)
                     .isEmpty());
 

@@ -201,7 +201,7 @@ TEST_F(PlotProgramTest, AQHandleDragSendsTheBandWithItsNewQ) {
 TEST_F(PlotProgramTest, AnOutputHandleDragSendsTheOutputBand) {
     SeedDevice();
     ListSimulator();
-    DeviceSlots::ResetDeviceCurves(kSlot);
+    DeviceSlots::ResetDeviceCurves(Main().Curves.DeviceHooks, kSlot);
     ConnectThroughToolbar(1);
     OpenEditWindow();
     ChannelPlotWindow* plot = Plot();
@@ -234,7 +234,7 @@ TEST_F(PlotProgramTest, TheOverviewsPlotFollowsABandChangedOnTheAmplifier) {
     Main().Slots().EditChannel[kSlot] = 9;
     SeedDevice();
     ListSimulator();
-    DeviceSlots::ResetDeviceCurves(kSlot);
+    DeviceSlots::ResetDeviceCurves(Main().Curves.DeviceHooks, kSlot);
     ConnectThroughToolbar(1);
     OpenEditWindow();
     ASSERT_EQ(Main().Slots().EditChannel[kSlot], 9);  // no channel page

@@ -130,7 +130,7 @@ TEST_F(PlotProgramTest, AnImportedResponseAttachesToTheChannelAndExtIrAddsItToTh
 TEST_F(PlotProgramTest, TheOutputPlotDrawsTheHighPassSentInTheIirAndTheMirMode) {
     SeedDevice();
     ListSimulator();
-    DeviceSlots::ResetDeviceCurves(kSlot);
+    DeviceSlots::ResetDeviceCurves(Main().Curves.DeviceHooks, kSlot);
     ConnectThroughToolbar(1);
     OpenEditWindow();
     ShowEditPage(4);

@@ -67,7 +67,8 @@ protected:
     void OpenOnInputA() {
         SeedDevice();
         ListSimulator();
-        DeviceSlots::ResetDeviceCurves(kSlot);  // as the add-device dialog does when it lists one
+        DeviceSlots::ResetDeviceCurves(Main().Curves.DeviceHooks,
+                                       kSlot);  // as the add-device dialog does when it lists one
         ConnectThroughToolbar(1);
         ASSERT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
         OpenEditWindow();

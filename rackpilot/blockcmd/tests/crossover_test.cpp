@@ -30,7 +30,7 @@ TEST_F(CrossoverTest, WholeCopyToAnOutputInAnotherModeEndsWithTheModeCommand) {
     Image()[PF::kHighPassSlope + 0] = 3;
     // Before the mode is copied, a part copy between the two does nothing.
     CopyHpLpToChannel(curves, kDevice, 4, 5, 0);
-    CopyFirToChannel(kDevice, 4, 5);
+    CopyFirToChannel(curves, kDevice, 4, 5);
     CopyFirBypassToChannel(&views, kDevice, 4, 5);
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(Image()[PF::kHighPassSlope + 1], 0);

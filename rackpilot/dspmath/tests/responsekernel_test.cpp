@@ -221,10 +221,10 @@ protected:
 
     void SetUp() override {
         GraphTest::SetUp();
-        DeviceSlots::CurveStore = PlotCurves::StoreHooks(curves);
+        curves.DeviceHooks = PlotCurves::StoreHooks(curves);
     }
     void TearDown() override {
-        DeviceSlots::CurveStore = {};
+        curves.DeviceHooks = {};
         DeviceTables::FirTaps[DeviceTables::FirTapIndex(kDevice, kOutput)] = {};
         GraphTest::TearDown();
     }
@@ -330,7 +330,7 @@ TEST_F(ChannelTotalTest, RandomBandsCrossoverAndFirMatchThePerCurveSumAlsoAfterD
             DeviceTables::FirTaps[DeviceTables::FirTapIndex(kDevice, kOutput)];
         for (auto& t : taps.Taps) t = tap(rng) & 0xFFFFFF;
         taps.Taps[40] = 2097152;
-        DeviceSlots::ComputeFirResponse(kDevice, kChannel);
+        DeviceSlots::ComputeFirResponse(curves.DeviceHooks, kDevice, kChannel);
 
         const OldSum old = OldTotal();  // also leaves every band and crossover curve computed
         PlotCurves::CalcChannelCurve(curves, kDevice, kChannel);

@@ -6,6 +6,8 @@
 
 #include "rackpilot/dspmath/plotcurves.h"
 #include "rackpilot/link/factorydefaults.h"
+#include "rackpilot/link/lostrecord.h"
+#include "rackpilot/link/lostreply.h"
 #include "rackpilot/link/memorymap.h"
 #include "rackpilot/link/tests/simdevicefixture.h"
 
@@ -21,7 +23,7 @@ protected:
     void SetUp() override {
         SimDeviceTest::SetUp();
         store.Reset();
-        DeviceSlots::CurveStore = PlotCurves::StoreHooks(store);  // as the program wires it
+        store.DeviceHooks = PlotCurves::StoreHooks(store);  // as the program wires it
         AmpSim::Identity id;
         id.modelByte = 0x21;
         id.uniqueId = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55};
@@ -72,7 +74,7 @@ TEST_F(ConnectSequenceTest, ReadAllMakesThe89BlockReadsAndTakesTheDeviceState) {
 
     ConnectLan(kSlot);
     sim.ClearLog();
-    ASSERT_TRUE(DeviceSlots::ReadAllFromDevice(kSlot, groups, groupServices));
+    ASSERT_TRUE(DeviceSlots::ReadAllFromDevice(kSlot, groups, groupServices, store.DeviceHooks));
 
     const auto reads = FramesOf(DeviceLink::CmdReadBlock);
     ASSERT_EQ(reads.size(), 89u);
@@ -98,14 +100,14 @@ TEST_F(ConnectSequenceTest, ReadAllMakesThe89BlockReadsAndTakesTheDeviceState) {
 
 TEST_F(ConnectSequenceTest, ReadAllStopsAtTheFirstFailedRead) {
     // The settings read fails: the slot keeps everything it had.
-    DeviceSlots::InitNewDevice(kSlot);
+    DeviceSlots::InitNewDevice(store.DeviceHooks, kSlot);
     const auto settingsBefore = DeviceTables::DeviceSettings[kSlot];
     const auto programBefore = DeviceTables::ProgramImages[kSlot];
     const auto namesBefore = DeviceTables::ProgramLists[kSlot].ProgramNames;
     DeviceTables::FwVersionText[kSlot] = "old";
     ConnectLan(kSlot);
     sim.SetFault(Fault::DropConnection);
-    EXPECT_FALSE(DeviceSlots::ReadAllFromDevice(kSlot, groups, groupServices));
+    EXPECT_FALSE(DeviceSlots::ReadAllFromDevice(kSlot, groups, groupServices, store.DeviceHooks));
     EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Connected, 0);
     EXPECT_EQ(DeviceTables::DeviceSettings[kSlot], settingsBefore);
     EXPECT_EQ(DeviceTables::ProgramImages[kSlot], programBefore);
@@ -117,7 +119,7 @@ TEST_F(ConnectSequenceTest, ReadAllStopsAtTheFirstFailedRead) {
     ConnectLan(kSlot);
     sim.ClearLog();
     sim.SetFault(Fault::DropAtNthFrame, 1 + 6 + 50 + 24 + 1);
-    EXPECT_FALSE(DeviceSlots::ReadAllFromDevice(kSlot, groups, groupServices));
+    EXPECT_FALSE(DeviceSlots::ReadAllFromDevice(kSlot, groups, groupServices, store.DeviceHooks));
     EXPECT_EQ(DeviceTables::FwVersionText[kSlot], "old");
     EXPECT_TRUE(FramesOf(DeviceLink::CmdWriteBlock).empty());
     EXPECT_TRUE(calls.isEmpty());
@@ -130,7 +132,7 @@ TEST_F(ConnectSequenceTest, GroupStepHonoursTheDeviceGroupBit) {
     sim.SetMemory(0, settings);
     GroupWithMember(3);
     ConnectLan(kSlot);
-    ASSERT_TRUE(DeviceSlots::ReadAllFromDevice(kSlot, groups, groupServices));
+    ASSERT_TRUE(DeviceSlots::ReadAllFromDevice(kSlot, groups, groupServices, store.DeviceHooks));
     EXPECT_EQ(groups.ChannelConflict[kSlot * 4 + 1], -1);
     EXPECT_EQ(calls, QStringList{QString("refresh 0 %1").arg(kSlot)});
     EXPECT_TRUE(FramesOf(DeviceLink::CmdWriteBlock).empty());
@@ -143,7 +145,7 @@ TEST_F(ConnectSequenceTest, GroupStepHonoursTheDeviceGroupBit) {
     sim.SetMemory(0, settings);
     calls.clear();
     sim.ClearLog();
-    ASSERT_TRUE(DeviceSlots::ReadAllFromDevice(kSlot, groups, groupServices));
+    ASSERT_TRUE(DeviceSlots::ReadAllFromDevice(kSlot, groups, groupServices, store.DeviceHooks));
     EXPECT_EQ(groups.ChannelConflict[kSlot * 4 + 1], 0);
     const QString m = QString("0 %1 1").arg(kSlot);
     EXPECT_EQ(calls, (QStringList{"gain " + m, "mute " + m, "band 0", "band 1", "band 2",
@@ -160,7 +162,7 @@ TEST_F(ConnectSequenceTest, NewDeviceGetsFactoryStateAndNoTraffic) {
     DeviceTables::ChannelIrRecords[kSlot].Loaded[2] = 1;
     DeviceTables::ChannelIrRecords[kSlot].Names[2] = "room.txt";
     DeviceTables::ViewEntries[kSlot][4] = 7;
-    DeviceSlots::InitNewDevice(kSlot);
+    DeviceSlots::InitNewDevice(store.DeviceHooks, kSlot);
     for (int p = 0; p < 50; ++p)
         EXPECT_EQ(DeviceTables::ProgramLists[kSlot].ProgramNames[p], "FACTORY PRESET");
     const QStringList expected = {"CH-A", "CH-B", "CH-C", "CH-D", "CH-1", "CH-2", "CH-3", "CH-4"};
@@ -180,7 +182,7 @@ TEST_F(ConnectSequenceTest, NewDeviceGetsFactoryStateAndNoTraffic) {
     // An unknown model gets the program names only.
     DeviceTables::DeviceTable[kSlot + 1].ModelCode = 9;
     DeviceTables::DeviceSettings[kSlot + 1][5] = 0xAB;
-    DeviceSlots::InitNewDevice(kSlot + 1);
+    DeviceSlots::InitNewDevice(store.DeviceHooks, kSlot + 1);
     EXPECT_EQ(DeviceTables::ProgramLists[kSlot + 1].ProgramNames[49], "FACTORY PRESET");
     EXPECT_EQ(DeviceTables::DeviceSettings[kSlot + 1][5], 0xAB);
 }
@@ -199,6 +201,29 @@ TEST_F(ConnectSequenceTest, ChannelNamesArePaddedAndTrimmed) {
     const auto before = DeviceTables::ProgramImages[kSlot];
     DeviceSlots::SetChannelName(kSlot, "X", -1);
     EXPECT_EQ(DeviceTables::ProgramImages[kSlot], before);
+}
+
+// An exchange left unanswered after it touched output 0's taps: once the amplifier is reached
+// again, the taps it holds are read back and their curves computed in the store the settle is
+// handed.
+TEST_F(ConnectSequenceTest, ALostReplyReadsTheTouchedTapsBackIntoTheCurvesItIsHanded) {
+    Bytes half(1536, 0);
+    half[30] = 0x10;  // tap 10 = 0.5
+    sim.SetMemory(std::size_t(DeviceSlots::LiveFirTapsAddress(0)), half);
+    ConnectLan(kSlot);
+    const DeviceSlots::HeldState before = DeviceSlots::TakeHeldState(kSlot);
+    DeviceSlots::TouchedBlocks touched;
+    touched.Taps[0] = true;
+    DeviceSlots::SetUnansweredBlocks(kSlot, touched);
+    DeviceTables::DeviceTable[kSlot].Connected = 0;  // as the failed exchange leaves it
+
+    ASSERT_EQ(DeviceSlots::SettleLostReply(store.DeviceHooks, kSlot, before, false),
+              DeviceSlots::Settled::ReadBack);
+    EXPECT_EQ(DeviceTables::FirTaps[DeviceTables::FirTapIndex(kSlot, 0)].Taps[10], 1048576);
+    const PlotCurves::CurvePair& fir = store.Fir(kSlot, 0);
+    ASSERT_EQ(fir.Magnitude.size(), std::size_t(PlotCurves::kPoints));
+    for (int k = 0; k < PlotCurves::kPoints; k += 97) EXPECT_NEAR(fir.Magnitude[k], -6.0206, 1e-3);
+    EXPECT_TRUE(store.Fir(kSlot, 1).Magnitude.size() <= 1u);  // only what was touched is read
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ protected:
     void SetUp() override {
         SlotTableTest::SetUp();
         ClearMemoryState();
-        DeviceSlots::CurveStore = PlotCurves::StoreHooks(store);  // as the program wires it
+        store.DeviceHooks = PlotCurves::StoreHooks(store);  // as the program wires it
         ASSERT_TRUE(sim.Start(0, "127.0.0.1", true));
         ASSERT_EQ(DeviceLink::TcpLink.Init(DeviceTables::kSlotCount), 0);
         DeviceLink::ResetState();
@@ -68,7 +68,6 @@ protected:
         ResetSharedState();
         qunsetenv("RACKPILOT_COM_PORTS");
         ClearMemoryState();
-        DeviceSlots::CurveStore = {};
         SlotTableTest::TearDown();
     }
     void ClearMemoryState() {
@@ -219,7 +218,8 @@ TEST_F(DeviceMemoryTest, ReadsAskForTheMappedAddressesInPiecesOf192) {
          "F0 46 01 14 01 04 D0 00 08 00 00 00 F7", 1},  // 65536 + 192 + 1040
         {"stored program 0", [] { return DeviceSlots::ReadStoredProgram(kLan, 0).has_value(); },
          "F0 46 01 14 00 40 C0 00 C0 00 00 00 F7", 6},
-        {"live taps of output 2", [] { return DeviceSlots::ReadFirTaps(kLan, 6); },
+        {"live taps of output 2",
+         [this] { return DeviceSlots::ReadFirTaps(store.DeviceHooks, kLan, 6); },
          "F0 46 01 14 00 14 00 00 C0 00 00 00 F7", 8},  // 2048 + 1536 x 2
         {"program 49 taps of output 3",
          [] { return DeviceSlots::ReadFirTapsForBackup(kLan, 49, 7).has_value(); },
@@ -319,7 +319,7 @@ TEST_F(DeviceMemoryTest, TapsConvertBothWays) {
     sim.SetMemory(std::size_t(DeviceSlots::LiveFirTapsAddress(2)), table);
     DeviceTables::ProgramImages[kLan][P::kXoverMode + 2] = 2;  // no curves needed here
 
-    ASSERT_TRUE(DeviceSlots::ReadFirTaps(kLan, 6));
+    ASSERT_TRUE(DeviceSlots::ReadFirTaps(store.DeviceHooks, kLan, 6));
     auto& record = DeviceTables::FirTaps[DeviceTables::FirTapIndex(kLan, 2)];
     for (std::size_t i = 0; i < std::size(kCases); ++i) {
         SCOPED_TRACE(i);
@@ -342,8 +342,8 @@ TEST_F(DeviceMemoryTest, ReadFirTapsComputesTheCurvesUnlessTheCrossoverModeIs2) 
     sim.SetMemory(std::size_t(DeviceSlots::LiveFirTapsAddress(1)), impulse);
     DeviceTables::ProgramImages[kLan][P::kXoverMode + 1] = 2;
 
-    ASSERT_TRUE(DeviceSlots::ReadFirTaps(kLan, 4));
-    ASSERT_TRUE(DeviceSlots::ReadFirTaps(kLan, 5));
+    ASSERT_TRUE(DeviceSlots::ReadFirTaps(store.DeviceHooks, kLan, 4));
+    ASSERT_TRUE(DeviceSlots::ReadFirTaps(store.DeviceHooks, kLan, 5));
     const auto& curves = store.Fir(kLan, 0);
     ASSERT_EQ(curves.Magnitude.size(), std::size_t(PlotCurves::kPoints));
     ASSERT_EQ(curves.Phase.size(), std::size_t(PlotCurves::kPoints));
@@ -374,14 +374,14 @@ TEST_F(DeviceMemoryTest, FailedReadsChangeNoTarget) {
         EXPECT_EQ(DeviceTables::ProgramLists[kLan].ProgramNames[0], "kept");
     };
     // True when any read reports success.
-    const auto readAll = [] {
+    const auto readAll = [this] {
         const bool results[] = {
             DeviceSlots::ReadSettingsBlock(kLan),
             DeviceSlots::ReadProgramBlock(kLan),
             DeviceSlots::ReadSettingsCopy(kLan).has_value(),
             DeviceSlots::ReadProgramCopy(kLan).has_value(),
             DeviceSlots::ReadStoredProgram(kLan, 0).has_value(),
-            DeviceSlots::ReadFirTaps(kLan, 4),
+            DeviceSlots::ReadFirTaps(store.DeviceHooks, kLan, 4),
             DeviceSlots::ReadStoredProgramName(kLan, 0),
             DeviceSlots::ReadFirmwareVersion(kLan) != std::array<quint8, 2>{0, 0}};
         return std::ranges::any_of(results, [](bool r) { return r; });
@@ -438,7 +438,7 @@ TEST_F(DeviceMemoryTest, ArgumentsOutOfRangeAreRefusedWithoutSending) {
         [] { return DeviceSlots::ReadStoredProgram(kLan, 50).has_value(); },
         [] { return DeviceSlots::WriteStoredProgram(kLan, -1, DeviceTables::ProgramImage{}); },
         [] { return DeviceSlots::ReadStoredProgramPwd(kLan, 50).has_value(); },
-        [] { return DeviceSlots::ReadFirTaps(kLan, 3); },
+        [this] { return DeviceSlots::ReadFirTaps(store.DeviceHooks, kLan, 3); },
         [] { return DeviceSlots::WriteFirTaps(kLan, 8); },
         [] { return DeviceSlots::ReadFirTapsForBackup(kLan, 50, 4).has_value(); },
     };
@@ -446,7 +446,7 @@ TEST_F(DeviceMemoryTest, ArgumentsOutOfRangeAreRefusedWithoutSending) {
         SCOPED_TRACE(i);
         EXPECT_FALSE(kCalls[i]());
     }
-    DeviceSlots::ComputeFirResponse(kLan, 8);
+    DeviceSlots::ComputeFirResponse(store.DeviceHooks, kLan, 8);
     DeviceSlots::ShowFirLatency(kLan, 4, 3);
     EXPECT_TRUE(sim.Frames().empty());
     EXPECT_EQ(DeviceTables::DeviceTable[kLan].Connected, -1);

@@ -43,11 +43,7 @@ protected:
     PlotCurves::CurveStore store;
     void SetUp() override {
         DeviceStateTest::SetUp();
-        DeviceSlots::CurveStore = PlotCurves::StoreHooks(store);
-    }
-    void TearDown() override {
-        DeviceSlots::CurveStore = {};
-        DeviceStateTest::TearDown();
+        store.DeviceHooks = PlotCurves::StoreHooks(store);
     }
 };
 }  // namespace
@@ -153,8 +149,8 @@ TEST_F(FactoryDefaultsTest, ResetFirToFlatSetsTheTapCountOnlyForType4) {
     auto& curves = store.Fir(3, 2);
     curves.Magnitude.assign(5, -3.0f);  // a stale curve of another length
     curves.Phase.assign(PlotCurves::kPoints, 1.0f);
-    ASSERT_TRUE(DeviceSlots::ResetFirToFlat(3, 5));  // output 1, type 4
-    ASSERT_TRUE(DeviceSlots::ResetFirToFlat(3, 6));  // output 2, type 2
+    ASSERT_TRUE(DeviceSlots::ResetFirToFlat(store.DeviceHooks, 3, 5));  // output 1, type 4
+    ASSERT_TRUE(DeviceSlots::ResetFirToFlat(store.DeviceHooks, 3, 6));  // output 2, type 2
     EXPECT_EQ(DeviceSlots::FirTapCount(3, 5), 1);
     EXPECT_EQ(DeviceSlots::FirTapCount(3, 6), 512);
     EXPECT_EQ(DeviceSlots::FirTapCount(3, 4), 512);  // untouched output
@@ -168,8 +164,8 @@ TEST_F(FactoryDefaultsTest, ResetFirToFlatSetsTheTapCountOnlyForType4) {
     EXPECT_EQ(DeviceSlots::GetFirName(3, 6), "FLAT");
     EXPECT_EQ(curves.Magnitude, PlotCurves::Curve(PlotCurves::kPoints, 0.0f));
     EXPECT_EQ(curves.Phase, PlotCurves::Curve(PlotCurves::kPoints, 0.0f));
-    EXPECT_FALSE(DeviceSlots::ResetFirToFlat(3, 8));
-    EXPECT_FALSE(DeviceSlots::ResetFirToFlat(33, 4));
+    EXPECT_FALSE(DeviceSlots::ResetFirToFlat(store.DeviceHooks, 3, 8));
+    EXPECT_FALSE(DeviceSlots::ResetFirToFlat(store.DeviceHooks, 33, 4));
 }
 
 TEST_F(FactoryDefaultsTest, FirLatencyShownPerLabel) {

@@ -52,6 +52,7 @@ TEST_F(HostileLinkFilesTest, FilesAreJudgedFromTheirHeadBeforeTheRestIsRead) {
     const auto table = DeviceTables::DeviceTable;
     const auto images = DeviceTables::ProgramImages;
     QString lastPath;  // what the session load restores; unused here
+    const DeviceSlots::CurveStoreHooks curves;  // no curve store: a refused file reaches none
     DeviceSlots::BackupChoice choice;
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
@@ -71,13 +72,15 @@ TEST_F(HostileLinkFilesTest, FilesAreJudgedFromTheirHeadBeforeTheRestIsRead) {
                     "");
                 break;
             case Project:
-                EXPECT_EQ(DeviceSlots::LoadProject(folders.AppPath, groups, groupServices, language.Table()), 0);
+                EXPECT_EQ(DeviceSlots::LoadProject(folders.AppPath, groups, groupServices, curves,
+                                                   language.Table()),
+                          0);
                 break;
             case Session:
                 TestSupport::FileDialogs().Clear();
-                EXPECT_EQ(
-                    DeviceSlots::LoadSession(folders.AppPath, groups, lastPath, language.Table()),
-                    0);
+                EXPECT_EQ(DeviceSlots::LoadSession(folders.AppPath, groups, curves, lastPath,
+                                                   language.Table()),
+                          0);
                 expected = "\r\n" + path;  // the text (its key unknown here), then the file
                 break;
         }

@@ -30,7 +30,7 @@ protected:
         SimDeviceTest::SetUp();
         store.Reset();
         // The curve store as the main window wires it to the plot code.
-        auto& hooks = DeviceSlots::CurveStore;
+        auto& hooks = store.DeviceHooks;
         hooks.ResetDeviceCurves = [this](qint16 s) {
             store.SizeDeviceCurves(s, DeviceTables::DeviceTable[s].Listed != 0);
         };
@@ -54,8 +54,8 @@ protected:
     // Slot kSlot listed with a state worth carrying, and group 2 holding its input 0.
     void ListedState() {
         ListLan(kSlot, 2);
-        DeviceSlots::ResetDeviceCurves(kSlot);
-        DeviceSlots::InitNewDevice(kSlot);
+        DeviceSlots::ResetDeviceCurves(store.DeviceHooks, kSlot);
+        DeviceSlots::InitNewDevice(store.DeviceHooks, kSlot);
         auto& image = DeviceTables::ProgramImages[kSlot];
         for (int i = 0; i < DeviceTables::kProgramBlockSize; ++i) image[i] = quint8(i * 31 + 7);
         DeviceTables::DeviceSettings[kSlot][60] = 1;
@@ -81,11 +81,13 @@ protected:
     }
     bool Save(const QString& path) {
         TestSupport::FileDialogs().QueueAnswer(path);
-        return DeviceSlots::SaveProject(folders.AppPath, groups, language.Table());
+        return DeviceSlots::SaveProject(folders.AppPath, groups, store.DeviceHooks,
+                                        language.Table());
     }
     qint16 Load(const QString& path) {
         TestSupport::FileDialogs().QueueAnswer(path);
-        return DeviceSlots::LoadProject(folders.AppPath, groups, groupServices, language.Table());
+        return DeviceSlots::LoadProject(folders.AppPath, groups, groupServices, store.DeviceHooks,
+                                        language.Table());
     }
 };
 
@@ -107,7 +109,7 @@ TEST_F(ProjectFileTest, SavedProjectLoadsBackIntoAnEmptyProgram) {
     const auto image = DeviceTables::ProgramImages[kSlot];
     const auto taps = DeviceTables::FirTaps;
     const auto ir = DeviceTables::ChannelIrRecords[kSlot];
-    DeviceSlots::NewProject(groups, groupServices);
+    DeviceSlots::NewProject(groups, groupServices, store.DeviceHooks);
     ASSERT_EQ(DeviceTables::DeviceTable[kSlot].Listed, 0);
     ASSERT_EQ(groups.GroupTable[2].InUse, 0);
 
@@ -226,7 +228,7 @@ TEST_F(ProjectFileTest, NewProjectReleasesOpenLinksAndRemovesGroups) {
     QStringList removed;
     groupServices.RemoveGroup = [&removed](qint16 g) { removed << QString::number(g); };
     sim.ClearLog();
-    DeviceSlots::NewProject(groups, groupServices);
+    DeviceSlots::NewProject(groups, groupServices, store.DeviceHooks);
     ASSERT_EQ(sim.FrameLog().size(), 1u);
     EXPECT_EQ(sim.FrameLog()[0], "F0 46 01 0F 00 00 00 00 00 00 00 00 F7");
     EXPECT_FALSE(DeviceLink::TcpLink.IsConnected(kSlot));

@@ -72,6 +72,7 @@ protected:
 
     QTemporaryDir home;
     Grouping::GroupState groups;  // the main window holds it in the program
+    const DeviceSlots::CurveStoreHooks curves;  // no curve store: single zero points are saved
 };
 
 QByteArray ReadAll(const QString& path) {
@@ -93,7 +94,8 @@ TEST_F(SaveFailureTest, EveryKindOfFileKeepsItsOldContentWhenTheDiskFillsUp) {
     const QString project = home.filePath("Project/show.prj");
     const auto session = [this](const char* name) {
         return [this, name] {
-            return !DeviceSlots::SaveSession(home.path(), groups, home.path() + "/Preset/", 0)
+            return !DeviceSlots::SaveSession(home.path(), groups, curves, home.path() + "/Preset/",
+                                             0)
                         .contains(QString::fromLatin1(name));
         };
     };
@@ -105,7 +107,7 @@ TEST_F(SaveFailureTest, EveryKindOfFileKeepsItsOldContentWhenTheDiskFillsUp) {
         {"project", "Project/show.prj",
          [&] {
              TestSupport::FileDialogs().QueueAnswer(project);
-             return DeviceSlots::SaveProject(home.path(), groups, language.Table());
+             return DeviceSlots::SaveProject(home.path(), groups, curves, language.Table());
          }},
         {"backup", "Backup/rack.bck",
          [&] { return DeviceSlots::WriteBackupFile(home.filePath("Backup/rack.bck"), 0, backup); }},

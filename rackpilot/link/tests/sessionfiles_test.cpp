@@ -20,13 +20,14 @@ const char* const kSessionFiles[] = {"tmpPrj.prj",     "tmpNP.npr", "tmpPrj.grp"
 
 class SessionFilesTest : public SlotTableTest {
 protected:
+    // No curve store: its hooks are empty, as they act before the program fills them.
+    const DeviceSlots::CurveStoreHooks curves;
     void SetUp() override {
         SlotTableTest::SetUp();
         ClearState();
     }
     void TearDown() override {
         ClearState();
-        DeviceSlots::CurveStore = {};
         SlotTableTest::TearDown();
     }
     void ClearState() {
@@ -92,7 +93,7 @@ protected:
 };
 
 TEST_F(SessionFilesTest, FirstStartGivesDefaults) {
-    EXPECT_EQ(DeviceSlots::LoadSession(dir.path(), groups, lastPath, language.Table()), -1);
+    EXPECT_EQ(DeviceSlots::LoadSession(dir.path(), groups, curves, lastPath, language.Table()), -1);
     EXPECT_EQ(DeviceTables::ProgramLists[1].ProgramNames[0], "FACTORY PRESET");
     EXPECT_EQ(DeviceTables::ProgramLists[32].ProgramNames[49], "FACTORY PRESET");
     EXPECT_EQ(lastPath, dir.path() + "/Preset/");
@@ -105,14 +106,15 @@ TEST_F(SessionFilesTest, SaveThenLoadRestoresTheSessionLoggedOutAndUngrouped) {
     DeviceTables::DeviceTable[5].EditOpen = -1;
     const DeviceTables::ProgramImage image = DeviceTables::ProgramImages[5];
     const QString name = DeviceSlots::GetDeviceName(5);
-    ASSERT_TRUE(DeviceSlots::SaveSession(dir.path(), groups, lastPath, language.Table().Language)
-                    .isEmpty());
+    ASSERT_TRUE(
+        DeviceSlots::SaveSession(dir.path(), groups, curves, lastPath, language.Table().Language)
+            .isEmpty());
     for (const char* f : kSessionFiles) EXPECT_TRUE(QFile::exists(dir.filePath(f))) << f;
 
     SlotTableTest::Reset();
     ClearState();
     EXPECT_EQ(DeviceSlots::ReadSessionLanguage(dir.path()), 1);
-    EXPECT_EQ(DeviceSlots::LoadSession(dir.path(), groups, lastPath, language.Table()), -1);
+    EXPECT_EQ(DeviceSlots::LoadSession(dir.path(), groups, curves, lastPath, language.Table()), -1);
 
     const DeviceEntry& e = DeviceTables::DeviceTable[5];
     EXPECT_EQ(e.Listed, -1);
@@ -143,8 +145,9 @@ TEST_F(SessionFilesTest, SaveThenLoadRestoresTheSessionLoggedOutAndUngrouped) {
 
 TEST_F(SessionFilesTest, FileFormsAreFixed) {
     MakeSession();
-    ASSERT_TRUE(DeviceSlots::SaveSession(dir.path(), groups, lastPath, language.Table().Language)
-                    .isEmpty());
+    ASSERT_TRUE(
+        DeviceSlots::SaveSession(dir.path(), groups, curves, lastPath, language.Table().Language)
+            .isEmpty());
     const QByteArray names = Read("tmpNP.npr");
     ASSERT_EQ(names.size(), 32 * 50 * 16);
     const qsizetype slot5 = 4 * 50 * 16;
@@ -162,14 +165,15 @@ TEST_F(SessionFilesTest, FileFormsAreFixed) {
 
 TEST_F(SessionFilesTest, AForeignVersionRestoresNothing) {
     MakeSession();
-    ASSERT_TRUE(DeviceSlots::SaveSession(dir.path(), groups, lastPath, language.Table().Language)
-                    .isEmpty());
+    ASSERT_TRUE(
+        DeviceSlots::SaveSession(dir.path(), groups, curves, lastPath, language.Table().Language)
+            .isEmpty());
     QByteArray prj = Read("tmpPrj.prj");
     prj[0] = char(131);
     Write("tmpPrj.prj", prj);
     SlotTableTest::Reset();
     ClearState();
-    EXPECT_EQ(DeviceSlots::LoadSession(dir.path(), groups, lastPath, language.Table()), 0);
+    EXPECT_EQ(DeviceSlots::LoadSession(dir.path(), groups, curves, lastPath, language.Table()), 0);
     ExpectNothingRestored();
 }
 
@@ -183,8 +187,9 @@ QByteArray Padded(QByteArray bytes, qint64 size) {
 TEST_F(SessionFilesTest, ADamagedFileLeavesOutOnlyWhatItCarries) {
     MakeSession();
     const DeviceTables::ProgramImage image = DeviceTables::ProgramImages[5];
-    ASSERT_TRUE(DeviceSlots::SaveSession(dir.path(), groups, lastPath, language.Table().Language)
-                    .isEmpty());
+    ASSERT_TRUE(
+        DeviceSlots::SaveSession(dir.path(), groups, curves, lastPath, language.Table().Language)
+            .isEmpty());
     const QByteArray prj = Read("tmpPrj.prj");
     const QByteArray grp = Read("tmpPrj.grp");
     const QByteArray npr = Read("tmpNP.npr");
@@ -208,13 +213,14 @@ TEST_F(SessionFilesTest, ADamagedFileLeavesOutOnlyWhatItCarries) {
                            {"LastPath.tmp", "/p/\r\n" + QByteArray(4095, 'x')}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << c.file << " " << c.bytes.size());
-        ASSERT_TRUE(
-            DeviceSlots::SaveSession(dir.path(), groups, lastPath, language.Table().Language)
-                .isEmpty());
+        ASSERT_TRUE(DeviceSlots::SaveSession(dir.path(), groups, curves, lastPath,
+                                             language.Table().Language)
+                        .isEmpty());
         Write(c.file, c.bytes);
         SlotTableTest::Reset();
         ClearState();
-        EXPECT_EQ(DeviceSlots::LoadSession(dir.path(), groups, lastPath, language.Table()), 0);
+        EXPECT_EQ(DeviceSlots::LoadSession(dir.path(), groups, curves, lastPath, language.Table()),
+                  0);
         const QString file = QString::fromLatin1(c.file);
         if (file == "tmpPrj.prj") {
             ExpectNothingRestored();
@@ -242,42 +248,46 @@ TEST_F(SessionFilesTest, ASessionThatFailsTheProjectChecksRestoresNothing) {
         SCOPED_TRACE(i);
         MakeSession();
         kSpoilers[i]();
-        ASSERT_TRUE(
-            DeviceSlots::SaveSession(dir.path(), groups, lastPath, language.Table().Language)
-                .isEmpty());
+        ASSERT_TRUE(DeviceSlots::SaveSession(dir.path(), groups, curves, lastPath,
+                                             language.Table().Language)
+                        .isEmpty());
         SlotTableTest::Reset();
         ClearState();
-        EXPECT_EQ(DeviceSlots::LoadSession(dir.path(), groups, lastPath, language.Table()), 0);
+        EXPECT_EQ(DeviceSlots::LoadSession(dir.path(), groups, curves, lastPath, language.Table()),
+                  0);
         ExpectNothingRestored();
     }
     // An overlong group name fails the groups file alone: the devices come back.
     MakeSession();
     groups.GroupTable[2].Name = QString(300, 'c');
-    ASSERT_TRUE(DeviceSlots::SaveSession(dir.path(), groups, lastPath, language.Table().Language)
-                    .isEmpty());
+    ASSERT_TRUE(
+        DeviceSlots::SaveSession(dir.path(), groups, curves, lastPath, language.Table().Language)
+            .isEmpty());
     SlotTableTest::Reset();
     ClearState();
-    EXPECT_EQ(DeviceSlots::LoadSession(dir.path(), groups, lastPath, language.Table()), 0);
+    EXPECT_EQ(DeviceSlots::LoadSession(dir.path(), groups, curves, lastPath, language.Table()), 0);
     EXPECT_EQ(DeviceTables::DeviceTable[5].Listed, -1);
     EXPECT_EQ(groups.GroupTable[2].InUse, 0);
 }
 
 TEST_F(SessionFilesTest, GroupsAreReadOnlyWithTheProjectFile) {
     MakeSession();
-    ASSERT_TRUE(DeviceSlots::SaveSession(dir.path(), groups, lastPath, language.Table().Language)
-                    .isEmpty());
+    ASSERT_TRUE(
+        DeviceSlots::SaveSession(dir.path(), groups, curves, lastPath, language.Table().Language)
+            .isEmpty());
     ASSERT_TRUE(QFile::remove(dir.filePath("tmpPrj.prj")));
     ClearState();
-    EXPECT_EQ(DeviceSlots::LoadSession(dir.path(), groups, lastPath, language.Table()), -1);
+    EXPECT_EQ(DeviceSlots::LoadSession(dir.path(), groups, curves, lastPath, language.Table()), -1);
     EXPECT_EQ(groups.GroupTable[2].InUse, 0);
 }
 
 TEST_F(SessionFilesTest, ASaveThatFailsKeepsTheOldFile) {
     MakeSession();
-    ASSERT_TRUE(DeviceSlots::SaveSession(dir.path(), groups, lastPath, language.Table().Language)
-                    .isEmpty());
+    ASSERT_TRUE(
+        DeviceSlots::SaveSession(dir.path(), groups, curves, lastPath, language.Table().Language)
+            .isEmpty());
     const QByteArray before = Read("tmpNP.npr");
-    EXPECT_EQ(DeviceSlots::SaveSession(dir.filePath("missing-folder"), groups, lastPath,
+    EXPECT_EQ(DeviceSlots::SaveSession(dir.filePath("missing-folder"), groups, curves, lastPath,
                                        language.Table().Language)
                   .size(),
               6);

@@ -26,6 +26,7 @@ protected:
     void SetUp() override {
         SimDeviceTest::SetUp();
         curves.Reset();
+        curves.DeviceHooks = PlotCurves::StoreHooks(curves);  // as the program wires it
     }
     static void SetBoxes(AddDeviceDialog& f, const QStringList& texts) {
         for (int i = 0; i < 4; ++i) f.TextSeveralIP[i]->setText(texts[i]);
@@ -46,7 +47,7 @@ TEST_F(AddDeviceDialogTest, ModelListOffersSixModelsAndMapsPositions) {
         opened = owner;
         shown = items;
     };
-    AddDeviceDialog f(kFree, choice, dialogs, language.Table());
+    AddDeviceDialog f(kFree, choice, dialogs, curves.DeviceHooks, language.Table());
     f.LabelDeviceSelected_Click();
     EXPECT_EQ(opened, 0);
     int visible = 0;
@@ -71,7 +72,7 @@ TEST_F(AddDeviceDialogTest, ModelListOffersSixModelsAndMapsPositions) {
 
 TEST_F(AddDeviceDialogTest, AddListsTheDeviceWithTheFactoryProgram) {
     choice.Model = 3;
-    AddDeviceDialog f(kFree, choice, dialogs, language.Table());
+    AddDeviceDialog f(kFree, choice, dialogs, curves.DeviceHooks, language.Table());
     f.LinkOptions[2]->click();
     EXPECT_FALSE(f.FrameAddress->isHidden());
     SetBoxes(f, {"10", "010", "0", "7"});
@@ -91,7 +92,8 @@ TEST_F(AddDeviceDialogTest, AddListsTheDeviceWithTheFactoryProgram) {
     EXPECT_EQ(DeviceSlots::GetFirName(kFree, 4), "FLAT");
     EXPECT_TRUE(sim.Frames().empty());
 
-    AddDeviceDialog reopened(kFree, choice, dialogs, language.Table());  // the link choice survives
+    AddDeviceDialog reopened(kFree, choice, dialogs, curves.DeviceHooks,
+                             language.Table());  // the link choice survives
     EXPECT_TRUE(reopened.LinkOptions[2]->isChecked());
     EXPECT_EQ(reopened.TextSeveralIP[3]->text(), "100");
 }
@@ -115,7 +117,7 @@ TEST_F(AddDeviceDialogTest, RefusedAddsChangeNothingAndKeepTheDialogOpen) {
         SCOPED_TRACE(c.Name);
         TestSupport::MessageBoxes().Clear();
         choice.Link = c.Link;
-        AddDeviceDialog f(kFree, choice, dialogs, language.Table());
+        AddDeviceDialog f(kFree, choice, dialogs, curves.DeviceHooks, language.Table());
         SetBoxes(f, c.Boxes);
         f.LabelButton_Click(0);
         ASSERT_EQ(Boxes().size(), 1u);
@@ -132,7 +134,7 @@ TEST_F(AddDeviceDialogTest, RefusedAddsChangeNothingAndKeepTheDialogOpen) {
     usb.ModelCode = 8;
     TestSupport::MessageBoxes().Clear();
     choice.Link = 0;
-    AddDeviceDialog f(kFree, choice, dialogs, language.Table());
+    AddDeviceDialog f(kFree, choice, dialogs, curves.DeviceHooks, language.Table());
     EXPECT_TRUE(f.FrameAddress->isHidden());
     f.LabelButton_Click(0);
     ASSERT_EQ(Boxes().size(), 1u);

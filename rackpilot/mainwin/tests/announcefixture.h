@@ -7,6 +7,7 @@
 
 #include "platform/testsupport/testdialogs.h"
 #include "rackpilot/link/devicelink.h"
+#include "rackpilot/link/projectslot.h"
 #include "rackpilot/link/tests/fakeviews.h"
 #include "rackpilot/link/tests/linktestutil.h"
 #include "rackpilot/mainwin/discoverylists.h"
@@ -39,4 +40,6 @@ protected:
     FakeViews views;
     AmpSim::Simulator sim;
     DiscoveryLists lists;  // the main window's lists, handed to the handler under test
+    // The main window's curve store hooks, handed to the handler; empty: no store to size.
+    const DeviceSlots::CurveStoreHooks curves;
 };

@@ -28,9 +28,10 @@ protected:
     void SetUp() override {
         SimDeviceTest::SetUp();
         curves.Reset();
+        curves.DeviceHooks = PlotCurves::StoreHooks(curves);  // as the program wires it
         SetIdentity(0x21, 0, 0);
         ListLan(kSlot, 2);
-        DeviceSlots::InitNewDevice(kSlot);
+        DeviceSlots::InitNewDevice(curves.DeviceHooks, kSlot);
     }
     void SetIdentity(quint8 modelByte, quint8 fw91, quint8 fw92) {
         AmpSim::Identity id;

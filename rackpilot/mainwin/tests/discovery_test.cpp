@@ -34,7 +34,7 @@ TEST_F(InstalledDiscoveryTest, AnnouncementLeadsToTheConnectDialogForItsSlot) {
     QObject owner;
     SharedWindowState shared;  // the main window's
     const DiscoveryControl control =
-        MakeDiscovery(owner, shared, lists, services, language.Table());
+        MakeDiscovery(owner, shared, lists, services, curves, language.Table());
     services.CreateDiscovery = control.Create;
     services.StartDiscovery = control.Start;
     services.StopDiscovery = control.Stop;

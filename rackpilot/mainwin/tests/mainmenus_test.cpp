@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/testsupport/testdialogs.h"
+#include "rackpilot/link/projectslot.h"
 #include "rackpilot/link/tests/fakeviews.h"
 #include "rackpilot/link/tests/installedlanguage.h"
 #include "rackpilot/link/tests/simdevicefixture.h"
@@ -32,6 +33,7 @@ protected:
     FakeViews views;
     DiscoveryLists lists;  // the main window's lists, handed to the actions under test
     MainWindowState::DialogHooks dialogs;  // the main window's dialog hooks
+    const DeviceSlots::CurveStoreHooks curves;  // the main window's store hooks; empty: no store
 };
 
 TEST_F(MainMenusTest, StandbyAllSendsOnlyToConnectedDevicesButSetsEveryone) {
@@ -110,18 +112,20 @@ TEST_F(MainMenusTest, PopupChoicesGoToTheirOwner) {
 
 TEST_F(MainMenusTest, NewProjectAsksOnlyWhenDevicesAreListed) {
     TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::No);
-    MainActions::ImageButton_Click(QString(), 7, groups, groupServices, dialogs, language.Table());
+    MainActions::ImageButton_Click(QString(), 7, groups, groupServices, dialogs, curves,
+                                   language.Table());
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].Title, language.Table().Text("StrNewProjectlc"));
     EXPECT_EQ(DeviceTables::DeviceTable[kOffline].Listed, -1);
 
     TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);
-    MainActions::ImageButton_Click(QString(), 7, groups, groupServices, dialogs, language.Table());
+    MainActions::ImageButton_Click(QString(), 7, groups, groupServices, dialogs, curves,
+                                   language.Table());
     EXPECT_EQ(DeviceTables::DeviceTable[kOffline].Listed, 0);
     EXPECT_EQ(sim.FrameLog(), std::vector<std::string>{kRelease});
 
     TestSupport::MessageBoxes().Clear();
-    MainActions::ImageButton_Click(QString(), 7, groups, groupServices, dialogs,
+    MainActions::ImageButton_Click(QString(), 7, groups, groupServices, dialogs, curves,
                                    language.Table());  // nothing listed: no question
     EXPECT_TRUE(Boxes().empty());
 }
@@ -129,14 +133,15 @@ TEST_F(MainMenusTest, NewProjectAsksOnlyWhenDevicesAreListed) {
 TEST_F(MainMenusTest, FullTablesAreReported) {
     for (qint16 d = 1; d < DeviceTables::kSlotCount; ++d) DeviceTables::DeviceTable[d].Listed = -1;
     AddDeviceChoice choice;
-    MainActions::ImageAdd_Click(choice, dialogs, language.Table());
+    MainActions::ImageAdd_Click(choice, dialogs, curves, language.Table());
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].Text, language.Table().Text("StrCantaddnewDevicemaxdevicenumberreached"));
 
     for (GroupRecord& g : groups.GroupTable) g.InUse = -1;
     int shown = 0;
     dialogs.ShowAddGroupDialog = [&shown] { ++shown; };
-    MainActions::ImageButton_Click(QString(), 0, groups, groupServices, dialogs, language.Table());
+    MainActions::ImageButton_Click(QString(), 0, groups, groupServices, dialogs, curves,
+                                   language.Table());
     EXPECT_EQ(shown, 0);
     EXPECT_EQ(Boxes().back().Title, language.Table().Text("StrAddGroup"));
 }
@@ -157,7 +162,7 @@ TEST_F(MainMenusTest, SearchResultsAreListedOnceByAddress) {
     dialogs.ShowSearchDialog = [&found] {
         return std::optional<DeviceTables::SearchResults>(found);
     };
-    MainActions::ImgSearchDev_Click(dialogs, language.Table());
+    MainActions::ImgSearchDev_Click(dialogs, curves, language.Table());
     int listed = 0;
     for (const DeviceEntry& e : DeviceTables::DeviceTable) listed += e.Listed == -1;
     EXPECT_EQ(listed, 3);
@@ -165,7 +170,7 @@ TEST_F(MainMenusTest, SearchResultsAreListedOnceByAddress) {
     EXPECT_EQ(DeviceTables::DeviceTable[1].Connected, 0);
     EXPECT_TRUE(Boxes().empty());
 
-    MainActions::ImgSearchDev_Click(dialogs, language.Table());  // nothing new this time
+    MainActions::ImgSearchDev_Click(dialogs, curves, language.Table());  // nothing new this time
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].Text, language.Table().Text("StrNonewDevicesfound"));
 }

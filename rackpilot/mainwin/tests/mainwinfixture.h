@@ -34,8 +34,6 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 class MainWindowTest : public testing::Test {
 protected:
-    // The main window's curve store, as the program hands it to the code under test.
-    PlotCurves::CurveStore curves;
     void SetUp() override {
         ASSERT_TRUE(home.isValid());
         ASSERT_TRUE(QDir(home.path()).mkpath("data"));
@@ -66,7 +64,7 @@ protected:
     // The main window with the hooks the composition root points at it.
     std::unique_ptr<RackMainWindow> NewMain() {
         auto w = std::make_unique<RackMainWindow>(folders);
-        DeviceSlots::CurveStore = PlotCurves::StoreHooks(curves);
+        w->Curves.DeviceHooks = PlotCurves::StoreHooks(w->Curves);
         return w;
     }
 
@@ -82,7 +80,6 @@ protected:
     }
     void Stop() {
         main.reset();
-        DeviceSlots::CurveStore = {};
         splash.reset();
         ended.clear();
     }

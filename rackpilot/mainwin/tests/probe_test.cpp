@@ -29,7 +29,8 @@ class ProbeTest : public DiscoveryTest {
 protected:
     void SetUp() override {
         DiscoveryTest::SetUp();
-        handler = std::make_unique<UdpAnnounce>(lists, language.Table(), AnnounceServices{});
+        handler =
+            std::make_unique<UdpAnnounce>(lists, curves, language.Table(), AnnounceServices{});
         handler->SetClock([this] { return nowMs; });
     }
     void Announce(const QString& host) { AnnounceAs(host, sim.GetIdentity()); }

@@ -51,12 +51,14 @@ protected:
 TEST_F(SilentSenderTest, IsProbedOnceAndNeverFreezesTheWindowOrHidesARealDevice) {
     // The discovery wiring of the program's start.
     AnnounceServices announce;
-    announce.InitNewDevice = [](qint16 slot) { DeviceSlots::InitNewDevice(slot); };
+    announce.InitNewDevice = [this](qint16 slot) {
+        DeviceSlots::InitNewDevice(main->Curves.DeviceHooks, slot);
+    };
     main = NewMain();
     announce.AeqConnected = [this] { return main->Tool.AeqConnected == -1; };
     const DiscoveryControl control =
         MakeDiscovery(*main, main->Shared(), main->Discovery, main->Services,
-                      main->Language.Table(), announce);
+                      main->Curves.DeviceHooks, main->Language.Table(), announce);
     main->Services.CreateDiscovery = control.Create;
     main->Services.StartDiscovery = control.Start;
     main->Services.StopDiscovery = control.Stop;

@@ -105,7 +105,7 @@ protected:
         s.ShowConnectDialog = [this](qint16 slot) { log << QString("connect %1").arg(slot); };
         s.InitNewDevice = [this](qint16 slot) { log << QString("init %1").arg(slot); };
         s.AeqConnected = [this] { return aeqConnected; };
-        handler = std::make_unique<UdpAnnounce>(lists, language.Table(), s);
+        handler = std::make_unique<UdpAnnounce>(lists, curves, language.Table(), s);
         handler->SetClock([this] { return nowMs; });
     }
     // One announcement, dealt with to its end (the probe's result included).

@@ -4,6 +4,7 @@
 
 #include "platform/testsupport/testdialogs.h"
 #include "rackpilot/link/connectsequence.h"
+#include "rackpilot/link/projectslot.h"
 #include "rackpilot/link/tests/fakeviews.h"
 #include "rackpilot/link/tests/simdevicefixture.h"
 #include "rackpilot/mainwin/dialogstate.h"
@@ -36,8 +37,9 @@ protected:
     }
     DeviceTables::SettingsBlock& Copy() { return DeviceTables::DeviceSettings[kSlot]; }
     FakeViews views;
-    AutoUpdates::LiveViews live;  // no windows
-    SettingsWrites::Writer writes{live};
+    AutoUpdates::LiveViews live;                // no windows
+    const DeviceSlots::CurveStoreHooks curves;  // no curve store
+    SettingsWrites::Writer writes{curves, live};
 };
 
 TEST_F(SettingsWritesTest, LanSettingsGoMaskGatewayAddressAndReachTheCopyTogether) {
