@@ -130,9 +130,9 @@ void ChannelFileActions::ImageLoadFIR_Click() {
         image = imageBefore;
         record = recordBefore;
     }
-    DeviceSlots::ShowFirName(d, ch);
-    DeviceSlots::ShowFirTaps(d, ch);
-    DeviceSlots::ShowFirLatency(d, ch, 0);
+    DeviceSlots::ShowFirName(DeviceSlots::Views, d, ch);
+    DeviceSlots::ShowFirTaps(DeviceSlots::Views, d, ch);
+    DeviceSlots::ShowFirLatency(DeviceSlots::Views, d, ch, 0);
 }
 
 void ChannelFileActions::ImageSaveFirFix_Click() {

@@ -361,7 +361,7 @@ void RemoveGroup(GroupState& groups, const BlockCommands::ServiceHooks& blockSer
                 if (Entry(s).Listed != 0) BlockCommands::ShowMuteState(blockServices, s, i, r.Mute);
                 if (Entry(s).EditOpen != 0) {
                     BlockCommands::ShowGroupGain(s, i);
-                    SlotWindows::SyncChannelToggle(s, i);
+                    SlotWindows::SyncChannelToggle(DeviceSlots::Views, s, i);
                 }
             }
             groups.ChannelPeqOutOfStep[k] = 0;

@@ -196,9 +196,9 @@ bool StoreAeqFirTaps(PlotCurves::CurveStore& curves, qint16 slot, qint16 channel
     // False when the device did not take it all: the image and tap record then hold what it
     // took, from `before` where it took nothing.
     const bool sent = BlockCommands::SendOutputFir(curves, slot, channel, &before);
-    DeviceSlots::ShowFirName(slot, channel);
-    DeviceSlots::ShowFirTaps(slot, channel);
-    DeviceSlots::ShowFirLatency(slot, channel, 0);
+    DeviceSlots::ShowFirName(DeviceSlots::Views, slot, channel);
+    DeviceSlots::ShowFirTaps(DeviceSlots::Views, slot, channel);
+    DeviceSlots::ShowFirLatency(DeviceSlots::Views, slot, channel, 0);
     return sent;
 }
 

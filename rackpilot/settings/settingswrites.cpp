@@ -289,7 +289,7 @@ bool Writer::ResetChannelGroup(qint16 slot, qint16 ch, Grouping::GroupState& gro
                                    s[SF::kGroupBandMasks + 4 + ch] == 0;
                         })))
         return false;
-    SlotWindows::SyncChannelToggle(slot, ch);
+    SlotWindows::SyncChannelToggle(DeviceSlots::Views, slot, ch);
     groups.ChannelConflict[std::size_t(slot * 4 + ch)] = 0;
 
     const quint8 groupsBefore = s[SF::kDeviceGroupBits];
