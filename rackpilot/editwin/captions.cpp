@@ -169,9 +169,9 @@ void RefreshLanguageGUI(EditWindowControls& w, qint16 device) {
         const qint16 fir =
             qint16(1 - BitBytes::GetBit(k, image[DeviceTables::ProgramField::kFirBypass]));
         w.BtnFirByp->cCaption(OffOn(LS, fir));
-        DeviceSlots::ShowFirTaps(DeviceSlots::Views, d, ch);
-        DeviceSlots::ShowFirName(DeviceSlots::Views, d, ch);
-        DeviceSlots::ShowFirLatency(DeviceSlots::Views, d, ch,
+        DeviceSlots::ShowFirTaps(w.SlotViews, d, ch);
+        DeviceSlots::ShowFirName(w.SlotViews, d, ch);
+        DeviceSlots::ShowFirLatency(w.SlotViews, d, ch,
                                     image[DeviceTables::ProgramField::kXoverMode + k]);
     }
 
