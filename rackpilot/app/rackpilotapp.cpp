@@ -140,6 +140,7 @@ RackpilotApp::~RackpilotApp() {
     m_testReadWindow.reset();
     m_edit->Shutdown();
     if (DeviceSlots::Views == m_editDeviceViews.get()) DeviceSlots::Views = m_main.get();
+    m_edit->Window().SlotViews = nullptr;
     m_bridge.reset();
     m_main->Services = {};
     m_main->Dialogs = {};
@@ -160,6 +161,7 @@ void RackpilotApp::OnLoaded() {
     // The main window's load made itself the slot operations' views; the edit window joins.
     m_editDeviceViews = std::make_unique<GroupDeviceViews>(*m_main, *m_edit, *m_groups);
     DeviceSlots::Views = m_editDeviceViews.get();
+    m_edit->Window().SlotViews = m_editDeviceViews.get();
     // The load completes the menus and starts the bridge server.
     InstallMainActions(*m_main);
     if (m_main->Server)

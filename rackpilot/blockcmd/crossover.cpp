@@ -10,6 +10,7 @@
 #include "rackpilot/link/bitbytes.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/devicememory.h"
+#include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/languagetexts.h"
 #include "rackpilot/link/memorymap.h"
@@ -100,7 +101,7 @@ void CopyIirCrossover(PlotCurves::CurveStore& curves, qint16 device, qint16 sour
     CopyFirNameAndTaps(device, s, t);
     if (m == 0) CopyBit(image[PF::kFirBypass], s, t);
     if (m == 1) CopyBytes(image, t, image, s, kFirDesignBytes);
-    OutputFir::CalcOutputFir(curves, device, target);
+    OutputFir::CalcOutputFir(curves, DeviceSlots::Views, device, target);
     if (image[PF::kXoverMode + t] != m) {
         image[PF::kXoverMode + t] = quint8(m);
         SendCrossoverMode(device, target);
@@ -195,7 +196,7 @@ qint16 SendFirLoad(qint16 device, qint16 channel) {
 bool SendOutputFir(PlotCurves::CurveStore& curves, EditViews* views, qint16 device, qint16 channel,
                    const OutputFir::FirFieldsBefore* before) {
     if (!IsSlot(device) || !IsOutput(channel)) return false;
-    if (!OutputFir::CalcOutputFir(curves, device, channel, before)) {
+    if (!OutputFir::CalcOutputFir(curves, DeviceSlots::Views, device, channel, before)) {
         if (before)
             PlotCurves::RefreshChannelPlot(curves, device, channel);  // the curve of what it holds
         return false;
@@ -225,7 +226,7 @@ void CopyFirToChannel(PlotCurves::CurveStore& curves, qint16 device, qint16 sour
     CopyBytes(image, t, image, s, kFirCommonBytes);
     CopyFirNameAndTaps(device, s, t);
     CopyBytes(image, t, image, s, kFirDesignBytes);
-    OutputFir::CalcOutputFir(curves, device, target);
+    OutputFir::CalcOutputFir(curves, DeviceSlots::Views, device, target);
     SendFirLoad(device, target);
 }
 

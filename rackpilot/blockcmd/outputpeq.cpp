@@ -7,6 +7,7 @@
 #include "rackpilot/link/bitbytes.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/devicememory.h"
+#include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/starttables.h"
 
@@ -89,7 +90,7 @@ void ApplyTargetPeqBypassToLinkedChannels(qint16 device, qint16 channel) {
 void ShowFirBypass(EditViews* views, qint16 device, qint16 channel) {
     if (!IsSlot(device) || !IsOutput(channel) || !IsShown(views, device, channel)) return;
     ShowFirBypassButton(views, device, channel);
-    DeviceSlots::ShowFirLatency(device, channel, 0);
+    DeviceSlots::ShowFirLatency(DeviceSlots::Views, device, channel, 0);
 }
 
 qint16 SendFirBypassFrame(EditViews* views, qint16 device, qint16 channel) {
@@ -99,7 +100,7 @@ qint16 SendFirBypassFrame(EditViews* views, qint16 device, qint16 channel) {
     const qint16 result =
         Send(device, DeviceLink::CmdFirBypass,
              {quint8(OutputIndex(channel)), quint8(Bit(device, PF::kFirBypass, channel))});
-    if (shown) DeviceSlots::ShowFirLatency(device, channel, 0);
+    if (shown) DeviceSlots::ShowFirLatency(DeviceSlots::Views, device, channel, 0);
     return result;
 }
 

@@ -103,7 +103,8 @@ std::optional<std::vector<quint8>> NameBytes(const QString& name) {
 
 }  // namespace
 
-bool CalcOutputFir(PlotCurves::CurveStore& curves, qint16 device, qint16 output,
+bool CalcOutputFir(PlotCurves::CurveStore& curves, DeviceSlots::DeviceViews* views, qint16 device,
+                   qint16 output,
                    const FirFieldsBefore* before) {
     if (!ValidArguments(device, output)) return false;
     const int o = output - 4;
@@ -209,10 +210,9 @@ bool CalcOutputFir(PlotCurves::CurveStore& curves, qint16 device, qint16 output,
 
     DeviceSlots::ComputeFirResponse(curves.DeviceHooks, device, output);
     const DeviceEntry& entry = DeviceTables::DeviceTable[device];
-    const bool shown =
-        DeviceSlots::Views && DeviceSlots::Views->Slots().EditChannel[device] == output;
+    const bool shown = views && views->Slots().EditChannel[device] == output;
     if (shown && entry.Connected != 0 && entry.EditOpen != 0 && img[F::kXoverMode + o] == 1)
-        DeviceSlots::ShowFirLatency(device, output, 1);
+        DeviceSlots::ShowFirLatency(views, device, output, 1);
     return taken;
 }
 

@@ -7,6 +7,9 @@
 
 #include "common/device/programimage.h"
 
+namespace DeviceSlots {
+class DeviceViews;
+}
 namespace PlotCurves {
 class CurveStore;
 }
@@ -27,11 +30,13 @@ namespace OutputFir {
 // acknowledge, the rest are not sent, the fields of that write and of every later one (the
 // taps from the first one not taken) take back their values from `before`, so the image and
 // the tap record hold what the device holds, and the call returns false.
+// views: where the new latency shows when the edit window shows the output (nullptr: nowhere).
 struct FirFieldsBefore {
     DeviceTables::ProgramImage Image;
     DeviceTables::FirTapRecord Taps;
 };
-bool CalcOutputFir(PlotCurves::CurveStore& curves, qint16 device, qint16 output,
+bool CalcOutputFir(PlotCurves::CurveStore& curves, DeviceSlots::DeviceViews* views, qint16 device,
+                   qint16 output,
                    const FirFieldsBefore* before = nullptr);
 
 // Crossover mode 2: the FIR from the FIR-mode high-pass and low-pass slope codes and frequencies

@@ -169,9 +169,10 @@ void RefreshLanguageGUI(EditWindowControls& w, qint16 device) {
         const qint16 fir =
             qint16(1 - BitBytes::GetBit(k, image[DeviceTables::ProgramField::kFirBypass]));
         w.BtnFirByp->cCaption(OffOn(LS, fir));
-        DeviceSlots::ShowFirTaps(d, ch);
-        DeviceSlots::ShowFirName(d, ch);
-        DeviceSlots::ShowFirLatency(d, ch, image[DeviceTables::ProgramField::kXoverMode + k]);
+        DeviceSlots::ShowFirTaps(w.SlotViews, d, ch);
+        DeviceSlots::ShowFirName(w.SlotViews, d, ch);
+        DeviceSlots::ShowFirLatency(w.SlotViews, d, ch,
+                                    image[DeviceTables::ProgramField::kXoverMode + k]);
     }
 
     // 9. FIR design and the other crossover panels.

@@ -130,9 +130,9 @@ void ChannelFileActions::ImageLoadFIR_Click() {
         image = imageBefore;
         record = recordBefore;
     }
-    DeviceSlots::ShowFirName(d, ch);
-    DeviceSlots::ShowFirTaps(d, ch);
-    DeviceSlots::ShowFirLatency(d, ch, 0);
+    DeviceSlots::ShowFirName(m_c.SlotViews, d, ch);
+    DeviceSlots::ShowFirTaps(m_c.SlotViews, d, ch);
+    DeviceSlots::ShowFirLatency(m_c.SlotViews, d, ch, 0);
 }
 
 void ChannelFileActions::ImageSaveFirFix_Click() {

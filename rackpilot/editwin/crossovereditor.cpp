@@ -208,7 +208,7 @@ void CrossoverEditor::XoverModeSelectedItem(qint16 item) {
     image[PF::kXoverMode + o] = quint8(item);
     BlockCommands::ShowCrossover(m_c, d, ch);
     const bool designed = item == 2 ? OutputFir::CalcCrossoverFir(m_c.Curves, d, ch)
-                                    : OutputFir::CalcOutputFir(m_c.Curves, d, ch);
+                                    : OutputFir::CalcOutputFir(m_c.Curves, m_c.SlotViews, d, ch);
     if (!designed || Lost(d, online)) {
         Restore(d, o, before);
         ShowXoverFailure(d, ch);
@@ -225,7 +225,7 @@ void CrossoverEditor::XoverModeSelectedItem(qint16 item) {
     BlockCommands::ApplyCrossoverModeToLinkedChannels(m_c.Curves, m_c.BlockViews, d, ch);
     PlotCurves::RefreshChannelPlot(m_c.Curves, d, ch);
     BlockCommands::UpdateLatencyAlignment(m_c.BlockViews, d);
-    DeviceSlots::ShowFirLatency(d, ch, image[PF::kXoverMode + o]);
+    DeviceSlots::ShowFirLatency(m_c.SlotViews, d, ch, image[PF::kXoverMode + o]);
 }
 
 void CrossoverEditor::ShowXoverFailure(qint16 d, qint16 ch) {

@@ -35,6 +35,7 @@
 #include "rackpilot/link/installpaths.h"
 #include "rackpilot/link/languagetexts.h"
 #include "rackpilot/link/slotcaptions.h"
+#include "rackpilot/link/tileset.h"
 #include "rackpilot/mainwin/dialogstate.h"
 #include "rackpilot/mainwin/mainstate.h"
 #include "rackpilot/plots/channelplotwindow.h"
@@ -223,7 +224,8 @@ void DeviceEditWindow::Form_QueryUnload(std::optional<qint16> closing) {
         DeviceEntry& e = DeviceTables::DeviceTable[d];
         e.EditOpen = 0;
         e.EditWindow = kNoWindow;
-        if (DeviceSlots::DeviceTile* tile = DeviceSlots::TileOf(d)) tile->ShowEditState(false);
+        if (DeviceSlots::DeviceTile* tile = SlotViews ? SlotViews->Tiles().Get(d) : nullptr)
+            tile->ShowEditState(false);
     }
     m_dock->Unload();
     // Both engineering windows go with the edit window they were opened from.

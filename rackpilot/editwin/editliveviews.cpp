@@ -107,13 +107,13 @@ void EditLiveViews::SyncCrossoverFromDevice(qint16 device,
                             PF::kFirAttenuation + o, PF::kFirWindow + o, PF::kFirFreq1 + o,
                             PF::kFirFreq1 + 4 + o, PF::kFirFreq2 + o, PF::kFirFreq2 + 4 + o,
                             PF::kFirLatencyHigh + o, PF::kFirLatencyLow + o});
-        if (changed) OutputFir::CalcOutputFir(m_w.Curves, device, channel);
+        if (changed) OutputFir::CalcOutputFir(m_w.Curves, m_w.SlotViews, device, channel);
     } else if (mode == 2) {
         SyncFirHpLpFromDevice(device, received, channel);
     }
     if (Shows(device) && ShownChannel(device) == channel) {
         BlockCommands::ShowCrossover(m_w, device, channel);
-        DeviceSlots::ShowFirLatency(device, channel, mode);
+        DeviceSlots::ShowFirLatency(m_w.SlotViews, device, channel, mode);
     }
     BlockCommands::UpdateLatencyAlignment(&m_w, device);
 }
@@ -157,7 +157,7 @@ void EditLiveViews::SyncFirBypassFromDevice(qint16 device,
     if (!TakeOverBit(device, received, PF::kFirBypass, channel - 4)) return;
     if (Shows(device) && ShownChannel(device) == channel) {
         BlockCommands::ShowCrossover(m_w, device, channel);
-        DeviceSlots::ShowFirLatency(device, channel, 0);
+        DeviceSlots::ShowFirLatency(m_w.SlotViews, device, channel, 0);
     }
 }
 
@@ -167,7 +167,7 @@ void EditLiveViews::ShowCrossover(qint16 device, qint16 channel) {
 
 void EditLiveViews::CalcOutputFir(qint16 device, qint16 channel) {
     if (DeviceTables::IsValidSlot(device) && channel >= 4 && channel <= 7)
-        OutputFir::CalcOutputFir(m_w.Curves, device, channel);
+        OutputFir::CalcOutputFir(m_w.Curves, m_w.SlotViews, device, channel);
 }
 
 void EditLiveViews::ShowChannelNames(qint16 device) {

@@ -17,6 +17,9 @@
 namespace AutoUpdates {
 class LiveViews;
 }
+namespace DeviceSlots {
+class DeviceViews;
+}
 class QScrollArea;
 class QSplitter;
 class FlatPushButton;
@@ -90,6 +93,9 @@ struct EditWindowControls {
     // The program's live views (the owner's, handed over once they are built around the window);
     // nullptr: views with every default.
     AutoUpdates::LiveViews* Live = nullptr;
+    // The windows the slot operations drive: the tiles, this window's FIR captions and grouped
+    // marks (the owner's, handed over with Live); nullptr: none.
+    DeviceSlots::DeviceViews* SlotViews = nullptr;
     // Between Form_Load and the close of the window.
     bool FormLoaded = false;
     // The plot's handles ignore the mouse: the user-interface lock, the output's EQ lock. Set by

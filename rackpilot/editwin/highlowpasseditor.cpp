@@ -159,7 +159,7 @@ void HighLowPassEditor::LoadHPLP(qint16& device, qint16& channel, qint16& filter
         BlockCommands::ShowFirHpLp(m_c.BlockViews, device, channel);
         BlockCommands::ApplyFirHpLpToLinkedChannels(m_c.Curves, device, channel);
         PlotCurves::RefreshChannelPlot(m_c.Curves, device, channel);
-        DeviceSlots::ShowFirLatency(device, channel, 2);
+        DeviceSlots::ShowFirLatency(m_c.SlotViews, device, channel, 2);
         BlockCommands::UpdateLatencyAlignment(m_c.BlockViews, device);
     }
 }

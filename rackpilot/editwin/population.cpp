@@ -104,7 +104,7 @@ void FillInputPage(EditWindowControls& w, qint16 device, qint16 ch) {
     }
     w.InpPeq->Upload(BitBytes::GetBit(ch, image[PF::kInputPeqBypass]), bands);
     RefreshPlotCursors(w.BlockServices, device, ch);
-    SlotWindows::SyncChannelToggle(device, ch);
+    SlotWindows::SyncChannelToggle(w.SlotViews, device, ch);
 }
 
 void FillOutputPage(EditWindowControls& w, qint16 device, qint16 ch) {

@@ -27,6 +27,7 @@
 #include "rackpilot/link/lockrules.h"
 #include "rackpilot/link/sharedwindowstate.h"
 #include "rackpilot/link/slotcaptions.h"
+#include "rackpilot/link/tileset.h"
 #include "rackpilot/mainwin/dialogstate.h"
 #include "rackpilot/mainwin/mainstate.h"
 #include "rackpilot/plots/channelplotwindow.h"
@@ -87,10 +88,10 @@ std::optional<R> Answer(const LanguageTable::Table& table, const std::function<R
     return hook(args...);
 }
 
-// The device's tile (made when it has none) marks the device while identify is held.
-void ShowTilePresence(qint16 d, bool held) {
-    if (!DeviceTables::IsValidSlot(d)) return;
-    if (DeviceSlots::DeviceTile* tile = DeviceSlots::TileOf(d)) tile->ShowPresence(held);
+// The device's tile among views' (made when it has none) marks the device while identify is held.
+void ShowTilePresence(DeviceSlots::DeviceViews* views, qint16 d, bool held) {
+    if (!views || !DeviceTables::IsValidSlot(d)) return;
+    if (DeviceSlots::DeviceTile* tile = views->Tiles().Get(d)) tile->ShowPresence(held);
 }
 }  // namespace
 
@@ -365,13 +366,13 @@ void ToolbarActions::ImageButtonIdentify_Press() {
     if (!DeviceTables::IsValidSlot(d)) return;
     IdentifyHeld = -1;
     EditDesign::SetTextColor(m_c.LblButtonIdentify, Platform::ColorFromVb(kOrange));
-    ShowTilePresence(d, true);
+    ShowTilePresence(m_c.SlotViews, d, true);
     DeviceLink::SendCommand(d, DeviceLink::CmdLocate, 0, 0, 0, 0, 0, 0, 0, 0);
 }
 
 void ToolbarActions::ImageButtonIdentify_Release() {
     EditDesign::SetTextColor(m_c.LblButtonIdentify, Platform::ColorFromVb(kSilver));
-    ShowTilePresence(m_c.Slots.CurrentDevice, false);
+    ShowTilePresence(m_c.SlotViews, m_c.Slots.CurrentDevice, false);
     IdentifyHeld = 0;
 }
 

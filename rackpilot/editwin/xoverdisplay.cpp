@@ -57,7 +57,7 @@ void ShowFirSettings(EditWindowControls& w, qint16 device, qint16 channel) {
     for (int k = 0; k < 4; ++k)
         EditDesign::SetTextColor(w.ImgFirType[k],
                                  Platform::ColorFromVb(k == t ? kTypeOn : kTypeOff));
-    DeviceSlots::ShowFirLatency(device, channel, 1);
+    DeviceSlots::ShowFirLatency(w.SlotViews, device, channel, 1);
 }
 
 void ShowCrossoverEntries(EditWindowControls& w, qint16 device, qint16 channel) {
@@ -74,13 +74,13 @@ void ShowCrossoverEntries(EditWindowControls& w, qint16 device, qint16 channel) 
         w.TextHpLp[2 * mode + 1]->setText(lp);
     }
     if (mode == 0) {
-        DeviceSlots::ShowFirName(device, channel);
-        DeviceSlots::ShowFirTaps(device, channel);
-        DeviceSlots::ShowFirLatency(device, channel, 0);
+        DeviceSlots::ShowFirName(w.SlotViews, device, channel);
+        DeviceSlots::ShowFirTaps(w.SlotViews, device, channel);
+        DeviceSlots::ShowFirLatency(w.SlotViews, device, channel, 0);
     } else if (mode == 1) {
         ShowFirSettings(w, device, channel);
     } else if (mode == 2) {
-        DeviceSlots::ShowFirLatency(device, channel, 2);
+        DeviceSlots::ShowFirLatency(w.SlotViews, device, channel, 2);
     }
     LockBlockControls(w, device, channel);
 }

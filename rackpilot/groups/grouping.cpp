@@ -12,6 +12,7 @@
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/exchangeoutcome.h"
+#include "rackpilot/link/languagetexts.h"
 #include "rackpilot/link/lockrules.h"
 #include "rackpilot/link/lostreply.h"
 #include "rackpilot/link/slotwindows.h"
@@ -74,7 +75,8 @@ void ForReachableMembers(const GroupState& groups, qint16 g, F&& f) {
 // The sends of one group edit to its members. A member whose amplifier leaves an exchange
 // unanswered is settled at once: read back, the edit goes on to its other members; silent, it is
 // marked off-line with what it confirmed last and left out of the rest of the edit. Finish shows
-// each amplifier that failed again and names it once, unless its open edit window said so.
+// each amplifier that failed again on views and names it once in their language, unless its open
+// edit window said so.
 class MemberSends {
 public:
     explicit MemberSends(const DeviceSlots::CurveStoreHooks& curves) : m_curves(curves) {}
@@ -99,7 +101,7 @@ public:
             if (Entry(s).EditOpen == -1 || ExchangeOutcome::MessagesHeld()) continue;
             const qint16 busy = DeviceLink::Busy;
             DeviceLink::Busy = -1;  // no announce exchange while the message is up
-            ReportLinkFailure(s, QString(), DeviceSlots::ShownTable());
+            ReportLinkFailure(s, QString(), views.Texts().Table);
             DeviceLink::Busy = busy;
         }
     }
@@ -384,7 +386,7 @@ void RemoveGroup(GroupState& groups, const BlockCommands::ServiceHooks& blockSer
                     BlockCommands::ShowMuteState(blockServices, editViews, s, i, r.Mute);
                 if (Entry(s).EditOpen != 0) {
                     BlockCommands::ShowGroupGain(editViews, s, i);
-                    SlotWindows::SyncChannelToggle(s, i);
+                    SlotWindows::SyncChannelToggle(DeviceSlots::Views, s, i);
                 }
             }
             groups.ChannelPeqOutOfStep[k] = 0;

@@ -448,7 +448,8 @@ bool GroupMembersDialog::SyncGroup(qint16 group) {
             Grouping::SendChannelGroupBytes(d, c);
             BitBytes::SetBit(c, 1, DeviceTables::DeviceSettings[d][SF::kDeviceGroupBits]);
             Grouping::SendDeviceGroupByte(d);
-            if (DeviceTables::DeviceTable[d].EditOpen != 0) SlotWindows::SyncChannelToggle(d, c);
+            if (DeviceTables::DeviceTable[d].EditOpen != 0)
+                SlotWindows::SyncChannelToggle(DeviceSlots::Views, d, c);
         }
     }
     return false;
@@ -474,7 +475,8 @@ void GroupMembersDialog::SyncGroupEdit(qint16 group) {
                 BitBytes::SetBit(c, 1, DeviceTables::DeviceSettings[d][SF::kDeviceGroupBits]);
                 Grouping::SendDeviceGroupByte(d);
             }
-            if (DeviceTables::DeviceTable[d].EditOpen != 0) SlotWindows::SyncChannelToggle(d, c);
+            if (DeviceTables::DeviceTable[d].EditOpen != 0)
+                SlotWindows::SyncChannelToggle(DeviceSlots::Views, d, c);
         }
     }
 }
@@ -493,7 +495,8 @@ void GroupMembersDialog::RemovedChnfromGroup(qint16 group) {
             Grouping::SendChannelGroupBytes(d, c);
             BitBytes::SetBit(c, 0, st[SF::kDeviceGroupBits]);
             Grouping::SendDeviceGroupByte(d);
-            if (DeviceTables::DeviceTable[d].EditOpen != 0) SlotWindows::SyncChannelToggle(d, c);
+            if (DeviceTables::DeviceTable[d].EditOpen != 0)
+                SlotWindows::SyncChannelToggle(DeviceSlots::Views, d, c);
         }
     }
 }

@@ -221,31 +221,31 @@ void ComputeFirResponse(const CurveStoreHooks& curves, qint16 slot, qint16 ch) {
     if (curves.FirResponse) curves.FirResponse(slot, qint16(ch - 4));
 }
 
-void ShowFirLatency(qint16 slot, qint16 ch, qint16 i) {
+void ShowFirLatency(DeviceViews* views, qint16 slot, qint16 ch, qint16 i) {
     if (!DeviceTables::IsValidSlot(slot) || !ValidOutputChannel(ch) || i < 0 || i > 2) return;
     // A label that shows no latency shows 0, which rounds and prints as "0".
     const double ms = Platform::RoundHalfEven(FirLatencyValue(slot, ch, i), 2);
-    if (!Views) return;
-    const QString caption = Views->Texts().Table.Text("StrLatencylc") + QStringLiteral(" = ") +
+    if (!views) return;
+    const QString caption = views->Texts().Table.Text("StrLatencylc") + QStringLiteral(" = ") +
                             Platform::NumberToText(ms) + QStringLiteral(" ms");
-    Views->SetFirLatencyCaption(slot, i, caption);
+    views->SetFirLatencyCaption(slot, i, caption);
 }
 
-void ShowFirTaps(qint16 slot, qint16 ch) {
+void ShowFirTaps(DeviceViews* views, qint16 slot, qint16 ch) {
     if (!DeviceTables::IsValidSlot(slot) || !ValidOutputChannel(ch)) return;
-    if (!Views) return;
-    const QString caption = Views->Texts().Table.Text("StrTapslc") + QStringLiteral(" = ") +
+    if (!views) return;
+    const QString caption = views->Texts().Table.Text("StrTapslc") + QStringLiteral(" = ") +
                             QString::number(FirTapCount(slot, ch));
-    Views->SetFirTapsCaption(slot, caption);
+    views->SetFirTapsCaption(slot, caption);
 }
 
-void ShowFirName(qint16 slot, qint16 ch) {
+void ShowFirName(DeviceViews* views, qint16 slot, qint16 ch) {
     if (!DeviceTables::IsValidSlot(slot) || !ValidOutputChannel(ch)) return;
     const QString name = GetFirName(slot, ch);
     LiveTaps(slot, ch).Name = name;
-    if (!Views) return;
-    const QString caption = Views->Texts().Table.Text("StrNamelc") + QStringLiteral(" = ") + name;
-    Views->SetFirNameCaption(slot, caption);
+    if (!views) return;
+    const QString caption = views->Texts().Table.Text("StrNamelc") + QStringLiteral(" = ") + name;
+    views->SetFirNameCaption(slot, caption);
 }
 
 }  // namespace DeviceSlots

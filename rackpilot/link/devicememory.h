@@ -19,6 +19,7 @@
 namespace DeviceSlots {
 
 struct CurveStoreHooks;  // projectslot.h
+class DeviceViews;
 
 // Writes bytes 0..length-1 to device memory from address, in pieces of 192 bytes on a LAN link
 // and 48 on a serial one, then the remainder. True when every piece succeeded (also when
@@ -76,11 +77,11 @@ std::array<quint8, 2> ReadFirmwareVersion(qint16 slot);
 // delay of the main peak.
 void ComputeFirResponse(const CurveStoreHooks& curves, qint16 slot, qint16 ch);
 
-// Captions of the edit window's FIR panel (through DeviceSlots::Views; none without views):
-// latency label i (0..2) in ms to 2 decimals, the tap count, and the FIR name, which also
-// becomes the name of the output's FirTaps record.
-void ShowFirLatency(qint16 slot, qint16 ch, qint16 i);
-void ShowFirTaps(qint16 slot, qint16 ch);
-void ShowFirName(qint16 slot, qint16 ch);
+// Captions of the edit window's FIR panel on views (none when nullptr): latency label i (0..2)
+// in ms to 2 decimals, the tap count, and the FIR name, which also becomes the name of the
+// output's FirTaps record.
+void ShowFirLatency(DeviceViews* views, qint16 slot, qint16 ch, qint16 i);
+void ShowFirTaps(DeviceViews* views, qint16 slot, qint16 ch);
+void ShowFirName(DeviceViews* views, qint16 slot, qint16 ch);
 
 }  // namespace DeviceSlots

@@ -3,11 +3,17 @@
 #pragma once
 #include <QtGlobal>
 
+namespace DeviceSlots {
+class DeviceViews;
+}
+
 namespace SlotWindows {
 
-// Enables (lock false) or disables (lock true) every device, edit and group window.
-void LockAllWindows(bool lock);
-// Keeps the grouped mark of the edit window's input PEQ in step with settings byte 86 + ch.
-void SyncChannelToggle(qint16 slot, qint16 ch);
+// On views (nullptr: no windows, nothing happens): enables (lock false) or disables (lock true)
+// every device tile, edit window and group window.
+void LockAllWindows(DeviceSlots::DeviceViews* views, bool lock);
+// Keeps the grouped mark of the input PEQ of views' edit window in step with settings byte
+// 86 + ch; nothing without views.
+void SyncChannelToggle(DeviceSlots::DeviceViews* views, qint16 slot, qint16 ch);
 
 }  // namespace SlotWindows

@@ -327,7 +327,8 @@ void CheckDeviceChanges(PlotCurves::CurveStore& curves,
 
     GroupCheck(v, dev);
     if (EditOpen(dev))
-        for (qint16 ch = 0; ch < 4; ++ch) SlotWindows::SyncChannelToggle(dev, ch);
+        for (qint16 ch = 0; ch < 4; ++ch)
+            SlotWindows::SyncChannelToggle(DeviceSlots::Views, dev, ch);
     BlockCommands::UpdateLatencyAlignment(v.EditWindow(), dev);
     SendToolNotice(v, dev, tool);
     v.ShowGuiUpdating(false);
@@ -350,7 +351,7 @@ void SyncGroupChannel(LiveViews& v, qint16& group, qint16& device, qint16& chann
     settings[S::kGroupBandMasks + ch] = quint8(mask >> 8);
     if (v.CanApplyToChannel(g, dev, ch)) v.SendChannelPeqEnable(g, dev, ch);
     v.SendChannelGroupBytes(dev, ch);
-    if (EditOpen(dev)) SlotWindows::SyncChannelToggle(dev, ch);
+    if (EditOpen(dev)) SlotWindows::SyncChannelToggle(DeviceSlots::Views, dev, ch);
     if (GetBit(ch, settings[S::kDeviceGroupBits]) == 0) {
         BitBytes::SetBit(ch, 1, settings[S::kDeviceGroupBits]);
         v.SendDeviceGroupByte(dev);
@@ -381,7 +382,7 @@ void SyncSettingsFromDevice(const BlockCommands::ServiceHooks& blockServices, Li
         if (live[high] == received[high] && live[low] == received[low]) continue;
         live[high] = received[high];
         live[low] = received[low];
-        if (EditOpen(dev)) SlotWindows::SyncChannelToggle(dev, ch);
+        if (EditOpen(dev)) SlotWindows::SyncChannelToggle(DeviceSlots::Views, dev, ch);
     }
     for (int ch = 0; ch < 4; ++ch) {
         const qint16 bit = GetBit(ch, received[S::kDeviceGroupBits]);
@@ -443,7 +444,7 @@ void SyncProgramFromDevice(PlotCurves::CurveStore& curves,
         if (!TakeOverRun(live, received, P::kFirNames + o, 4, P::kFirNameLength)) continue;
         DeviceTables::FirTaps[DeviceTables::FirTapIndex(dev, o)].Name =
             DeviceSlots::GetFirName(dev, ch);
-        if (v.ShownChannel(dev) == ch) DeviceSlots::ShowFirName(dev, ch);
+        if (v.ShownChannel(dev) == ch) DeviceSlots::ShowFirName(DeviceSlots::Views, dev, ch);
     }
     for (qint16 o = 0; o < 4; ++o) FollowCrossover(v, dev, received, o);
     // The amplifier's program number indexes its 50 memories; one beyond them names none.

@@ -465,7 +465,7 @@ void ConnectDialog::writeAllParameter(qint16 d, qint16& result) {
         switch (image[kXoverMode + o]) {
             case 0:
             case 1:
-                OutputFir::CalcOutputFir(m_curves, d, ch);
+                OutputFir::CalcOutputFir(m_curves, DeviceSlots::Views, d, ch);
                 break;
             case 2:
                 OutputFir::CalcCrossoverFir(m_curves, d, ch);

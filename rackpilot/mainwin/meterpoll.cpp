@@ -36,10 +36,10 @@ qint16 Level(quint8 b) { return qint16((b & 63) - 48); }
 // The AEQ tool's window lock follows its connection; the connection ends with the last client.
 void FollowAeqLock(LiveViews& v) {
     if (v.AeqConnected() == -1 && v.AeqLockState() == 0) {
-        SlotWindows::LockAllWindows(true);
+        SlotWindows::LockAllWindows(DeviceSlots::Views, true);
         v.SetAeqLockState(-1);
     } else if (v.AeqConnected() != -1 && v.AeqLockState() == -1) {
-        SlotWindows::LockAllWindows(false);
+        SlotWindows::LockAllWindows(DeviceSlots::Views, false);
         v.SetAeqLockState(0);
     }
     if (v.AeqConnected() != -1) return;
@@ -47,7 +47,7 @@ void FollowAeqLock(LiveViews& v) {
         if (v.ClientFlag(n) == 1) return;
     v.SetAeqConnected(0);
     if (v.AeqLockState() == -1) {
-        SlotWindows::LockAllWindows(false);
+        SlotWindows::LockAllWindows(DeviceSlots::Views, false);
         v.SetAeqLockState(0);
     }
 }
@@ -101,7 +101,7 @@ void PollDevice(PlotCurves::CurveStore& curves, const BlockCommands::ServiceHook
     if (entry.EditOpen != 0) {
         for (qint16 ch = 0; ch < 4; ++ch) {
             BlockCommands::RefreshGroupPeqMask(blockServices, i, ch);
-            SlotWindows::SyncChannelToggle(i, ch);
+            SlotWindows::SyncChannelToggle(DeviceSlots::Views, i, ch);
         }
     }
     for (qint16 ch = 0; ch < 4; ++ch) PrintMeterInputGroup(v, i, ch, meters);

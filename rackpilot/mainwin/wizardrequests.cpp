@@ -202,9 +202,9 @@ bool StoreAeqFirTaps(PlotCurves::CurveStore& curves, BlockCommands::EditViews* e
     // False when the device did not take it all: the image and tap record then hold what it
     // took, from `before` where it took nothing.
     const bool sent = BlockCommands::SendOutputFir(curves, editViews, slot, channel, &before);
-    DeviceSlots::ShowFirName(slot, channel);
-    DeviceSlots::ShowFirTaps(slot, channel);
-    DeviceSlots::ShowFirLatency(slot, channel, 0);
+    DeviceSlots::ShowFirName(DeviceSlots::Views, slot, channel);
+    DeviceSlots::ShowFirTaps(DeviceSlots::Views, slot, channel);
+    DeviceSlots::ShowFirLatency(DeviceSlots::Views, slot, channel, 0);
     return sent;
 }
 

@@ -17,6 +17,7 @@
 #include "rackpilot/link/groupservices.h"
 #include "rackpilot/link/hooks.h"
 #include "rackpilot/link/languagetable.h"
+#include "rackpilot/link/languagetexts.h"
 #include "rackpilot/link/lostreply.h"
 #include "rackpilot/link/slotcaptions.h"
 #include "rackpilot/link/slotwindows.h"
@@ -29,9 +30,6 @@ namespace SettingsWrites {
 namespace {
 namespace SF = DeviceTables::SettingsField;
 namespace PF = DeviceTables::ProgramField;
-
-// The messages are in the language the windows show.
-QString Text(const char* key) { return DeviceSlots::ShownTable().Text(key); }
 
 bool WillSend(qint16 slot) {
     return DeviceLink::CommDisabled != -1 && DeviceTables::IsValidSlot(slot) &&
@@ -49,25 +47,6 @@ bool ChannelNameHeld(qint16 slot, qint16 ch, const QByteArray& six) {
     std::array<quint8, 6> bytes{};
     std::copy_n(six.begin(), bytes.size(), bytes.begin());
     return DeviceSlots::GetChannelName(slot, ch) == Platform::DecodeCp1252Name(bytes).trimmed();
-}
-
-// Done for ordinary settings; a failure is reported.
-bool Done(qint16 slot, Sent s) {
-    if (s != Sent::Failed) return true;
-    ReportFailed(slot);
-    return false;
-}
-
-// Passwords and lock bits: only the device's answer counts.
-bool Confirmed(qint16 slot, Sent s) {
-    if (s == Sent::Acknowledged) return true;
-    if (s == Sent::Failed) {
-        ReportFailed(slot);
-    } else {
-        Platform::MsgBox(Text("StrSettingNotConfirmed"), Platform::MsgButtons::Ok,
-                         Platform::MsgIcon::Exclamation, Text("StrAPPLY"));
-    }
-    return false;
 }
 
 // The device form of a name: Windows-1252 bytes, space padded. The names of the channels a
@@ -118,8 +97,27 @@ Sent Writer::WriteSettings(qint16 slot, int offset, std::span<const quint8> byte
                       [=] { return SettingsHold(slot, offset, bytes); });
 }
 
-void ReportFailed(qint16 slot) {
-    ReportLinkFailure(slot, Text("StrSettingsNotApplied"), DeviceSlots::ShownTable());
+void Writer::ReportFailed(qint16 slot) const {
+    const LanguageTable::Table& table = m_views.Texts().Table;
+    ReportLinkFailure(slot, table.Text("StrSettingsNotApplied"), table);
+}
+
+bool Writer::Done(qint16 slot, Sent s) const {
+    if (s != Sent::Failed) return true;
+    ReportFailed(slot);
+    return false;
+}
+
+bool Writer::Confirmed(qint16 slot, Sent s) const {
+    if (s == Sent::Acknowledged) return true;
+    if (s == Sent::Failed) {
+        ReportFailed(slot);
+    } else {
+        const LanguageTable::Table& table = m_views.Texts().Table;
+        Platform::MsgBox(table.Text("StrSettingNotConfirmed"), Platform::MsgButtons::Ok,
+                         Platform::MsgIcon::Exclamation, table.Text("StrAPPLY"));
+    }
+    return false;
 }
 
 std::optional<std::array<quint8, 12>> ReadIpSettings(qint16 slot) {
@@ -290,7 +288,7 @@ bool Writer::ResetChannelGroup(qint16 slot, qint16 ch, Grouping::GroupState& gro
                                    s[SF::kGroupBandMasks + 4 + ch] == 0;
                         })))
         return false;
-    SlotWindows::SyncChannelToggle(slot, ch);
+    SlotWindows::SyncChannelToggle(DeviceSlots::Views, slot, ch);
     groups.ChannelConflict[std::size_t(slot * 4 + ch)] = 0;
 
     const quint8 groupsBefore = s[SF::kDeviceGroupBits];

@@ -33,10 +33,6 @@ namespace SettingsWrites {
 
 enum class Sent { Acknowledged, Dropped, Failed };
 
-// The one message of a failed Apply: the device, that the settings were not applied, and that
-// the link was closed.
-void ReportFailed(qint16 slot);
-
 // Reply bytes 4..15 of command 0x16 (IP address, mask, gateway as the amplifier uses them);
 // nullopt when the read failed or was not sent. The link layer reports a failure itself.
 std::optional<std::array<quint8, 12>> ReadIpSettings(qint16 slot);
@@ -47,12 +43,16 @@ struct LanValues {
 };
 
 // The writes of the settings and password dialogs; a slot read back after a lost reply (its FIR
-// curves into curves), and the names and meter scales a write changes, are shown through views.
-// curves and views are not owned.
+// curves into curves), and the names and meter scales a write changes, are shown through views
+// (curves and views not owned), the messages in the language of views' texts.
 class Writer {
 public:
     Writer(const DeviceSlots::CurveStoreHooks& curves, AutoUpdates::LiveViews& views)
         : m_curves(curves), m_views(views) {}
+
+    // The one message of a failed Apply: the device, that the settings were not applied, and that
+    // the link was closed.
+    void ReportFailed(qint16 slot) const;
 
     // One command to slot with the link layer's failure message held back. When a connected
     // amplifier leaves it unanswered, the amplifier is found again and what the command touched is
@@ -100,6 +100,11 @@ public:
 
 private:
     Sent Run(qint16 slot, const std::function<qint16()>& send, const std::function<bool()>& held);
+    // Ordinary settings: done unless s failed, which is reported.
+    bool Done(qint16 slot, Sent s) const;
+    // Passwords and lock bits: done only with the device's answer; a failure or a dropped write
+    // is reported.
+    bool Confirmed(qint16 slot, Sent s) const;
 
     const DeviceSlots::CurveStoreHooks& m_curves;
     AutoUpdates::LiveViews& m_views;

@@ -128,7 +128,7 @@ TEST_F(MirFirTest, WindowedDesignWritesItsFieldsInOrderAndNoLoad) {
     Record(o).Name = QStringLiteral("LP 1K");
     Record(o).Taps.fill(0x123456);
 
-    ASSERT_TRUE(OutputFir::CalcOutputFir(curves, kSlot, 5));
+    ASSERT_TRUE(OutputFir::CalcOutputFir(curves, nullptr, kSlot, 5));
     bool other = false;
     EXPECT_EQ(
         WriteAddresses(other),
@@ -170,7 +170,7 @@ TEST_F(MirFirTest, StoredTapTypesKeepTheirTapsAndSendNoEdges) {
         SetWord(F::kFirTapCountHigh + o, F::kFirTapCountLow + o, c.count);
         for (int i = 0; i < 512; ++i) Record(o).Taps[i] = i == 7 ? 0x100000 : 0x000100 + i;
         Record(o).Name = QStringLiteral("MEASURED");
-        ASSERT_TRUE(OutputFir::CalcOutputFir(curves, kSlot, 6));
+        ASSERT_TRUE(OutputFir::CalcOutputFir(curves, nullptr, kSlot, 6));
         for (int i = 0; i < 512; ++i)
             ASSERT_EQ(Record(o).Taps[i], i < c.kept ? (i == 7 ? 0x100000 : 0x100 + i) : 0) << i;
         bool other = false;
@@ -206,7 +206,7 @@ TEST_F(MirFirTest, InvalidCountNameOrDesignIsReportedBeforeAnyWrite) {
         Record(0).Taps.fill(5);
         Record(0).Name = c.name;
         const DeviceTables::ProgramImage before = Img();
-        EXPECT_FALSE(OutputFir::CalcOutputFir(curves, kSlot, 4));
+        EXPECT_FALSE(OutputFir::CalcOutputFir(curves, nullptr, kSlot, 4));
         ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
         EXPECT_TRUE(TestSupport::MessageBoxes().Shown()[0].Text.contains(c.message));
         EXPECT_TRUE(sim.Frames().empty());
@@ -270,7 +270,6 @@ TEST_F(MirFirTest, NoDesignGivesAUnitImpulseWithLatencyZero) {
 
 TEST_F(MirFirTest, LatencyLabelOnlyForTheShownOutputInFirPlusIirMode) {
     FakeViews views;
-    DeviceSlots::Views = &views;
     const struct {
         quint8 mode;
         qint16 shown, editOpen;
@@ -284,16 +283,15 @@ TEST_F(MirFirTest, LatencyLabelOnlyForTheShownOutputInFirPlusIirMode) {
         Record(0).Taps[0] = 0x200000;
         views.Slots().EditChannel[kSlot] = c.shown;
         DeviceTables::DeviceTable[kSlot].EditOpen = c.editOpen;
-        ASSERT_TRUE(OutputFir::CalcOutputFir(curves, kSlot, 4));
+        ASSERT_TRUE(OutputFir::CalcOutputFir(curves, &views, kSlot, 4));
         EXPECT_EQ(views.Log.filter("fir.latency 1 1").size(), c.label ? 1 : 0)
             << views.Log.join('|').toStdString();
     }
-    DeviceSlots::Views = nullptr;
 }
 
 TEST_F(MirFirTest, OutOfRangeArgumentsChangeNothing) {
-    EXPECT_FALSE(OutputFir::CalcOutputFir(curves, 33, 4));
-    EXPECT_FALSE(OutputFir::CalcOutputFir(curves, kSlot, 3));
+    EXPECT_FALSE(OutputFir::CalcOutputFir(curves, nullptr, 33, 4));
+    EXPECT_FALSE(OutputFir::CalcOutputFir(curves, nullptr, kSlot, 3));
     EXPECT_FALSE(OutputFir::CalcCrossoverFir(curves, -1, 4));
     EXPECT_FALSE(OutputFir::CalcCrossoverFir(curves, kSlot, 8));
     EXPECT_TRUE(sim.Frames().empty());

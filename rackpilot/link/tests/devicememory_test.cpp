@@ -447,7 +447,7 @@ TEST_F(DeviceMemoryTest, ArgumentsOutOfRangeAreRefusedWithoutSending) {
         EXPECT_FALSE(kCalls[i]());
     }
     DeviceSlots::ComputeFirResponse(store.DeviceHooks, kLan, 8);
-    DeviceSlots::ShowFirLatency(kLan, 4, 3);
+    DeviceSlots::ShowFirLatency(nullptr, kLan, 4, 3);
     EXPECT_TRUE(sim.Frames().empty());
     EXPECT_EQ(DeviceTables::DeviceTable[kLan].Connected, -1);
 }
@@ -456,7 +456,6 @@ TEST_F(DeviceMemoryTest, FirPanelCaptions) {
     const QLocale locale;
     QLocale::setDefault(QLocale::c());  // "2.08": the user's decimal separator is a point
     FakeViews views;
-    DeviceSlots::Views = &views;
     auto& image = DeviceTables::ProgramImages[kLan];
     image[P::kFirLatencyLow + 2] = 100;  // output 2: 100 samples = 2.08 ms
     image[P::kFirBypass] = 4;            // output 2 bypassed
@@ -466,10 +465,10 @@ TEST_F(DeviceMemoryTest, FirPanelCaptions) {
     for (int k = 0; k < 16; ++k)
         image[DeviceTables::TableByte(P::kFirNames, 2, k)] = quint8(name[k]);
 
-    DeviceSlots::ShowFirLatency(kLan, 6, 2);
-    DeviceSlots::ShowFirLatency(kLan, 6, 0);
-    DeviceSlots::ShowFirTaps(kLan, 6);
-    DeviceSlots::ShowFirName(kLan, 6);
+    DeviceSlots::ShowFirLatency(&views, kLan, 6, 2);
+    DeviceSlots::ShowFirLatency(&views, kLan, 6, 0);
+    DeviceSlots::ShowFirTaps(&views, kLan, 6);
+    DeviceSlots::ShowFirName(&views, kLan, 6);
     EXPECT_EQ(views.Log,
               (QStringList{"fir.latency 1 2 Latency = 2.08 ms", "fir.latency 1 0 Latency = 0 ms",
                            "fir.taps 1 Taps = 300", "fir.name 1 Name = SUB 80"}));

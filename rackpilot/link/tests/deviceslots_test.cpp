@@ -203,7 +203,9 @@ TEST_F(DeviceSlotsTest, LockAllWindowsSwitchesListedTilesAndOpenEditWindows) {
     ListWithTile(1);
     ListWithTile(2);
     DeviceTables::DeviceTable[2].EditOpen = -1;
-    SlotWindows::LockAllWindows(true);
+    SlotWindows::LockAllWindows(nullptr, true);  // no windows: nothing to lock
+    EXPECT_TRUE(views.Log.isEmpty());
+    SlotWindows::LockAllWindows(&views, true);
     EXPECT_EQ(views.Log, QStringList({"tile.enabled 0", "tile.enabled 0", "edit.enabled 2 0",
                                       "groups.enabled 0", "main.enabled 0"}));
 }
@@ -227,7 +229,9 @@ TEST_F(DeviceSlotsTest, ChannelToggleFollowsTheGroupBitOfTheShownInput) {
         views.PeqEnabled = c.peqEnabled;
         views.Slots().EditChannel[1] = c.shown;
         DeviceTables::DeviceSettings[1][86 + 2] = c.groupByte;
-        SlotWindows::SyncChannelToggle(1, c.ch);
+        SlotWindows::SyncChannelToggle(nullptr, 1, c.ch);  // no windows: nothing shown
+        EXPECT_TRUE(views.Log.isEmpty());
+        SlotWindows::SyncChannelToggle(&views, 1, c.ch);
         EXPECT_EQ(views.Log.join(""), c.expected);
     }
 }

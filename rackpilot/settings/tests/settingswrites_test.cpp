@@ -4,8 +4,8 @@
 
 #include "platform/testsupport/testdialogs.h"
 #include "rackpilot/link/connectsequence.h"
+#include "rackpilot/link/languagetexts.h"
 #include "rackpilot/link/projectslot.h"
-#include "rackpilot/link/tests/fakeviews.h"
 #include "rackpilot/link/tests/simdevicefixture.h"
 #include "rackpilot/mainwin/dialogstate.h"
 #include "rackpilot/mainwin/liveviews.h"
@@ -14,12 +14,22 @@ namespace {
 namespace SF = DeviceTables::SettingsField;
 namespace PF = DeviceTables::ProgramField;
 
+// No windows, only the language they show.
+class TextsOnly : public AutoUpdates::LiveViews {
+public:
+    explicit TextsOnly(const LanguageTexts& texts) : m_texts(texts) {}
+    const LanguageTexts& Texts() const override { return m_texts; }
+
+private:
+    const LanguageTexts& m_texts;
+};
+
 class SettingsWritesTest : public SimDeviceTest {
 protected:
     static constexpr qint16 kSlot = 1;
     void SetUp() override {
         SimDeviceTest::SetUp();
-        DeviceSlots::Views = &views;  // the windows, in the installed table's English
+        // The messages in the installed table's English.
         language.Texts = BuildLanguageTexts(InstalledLanguageTable());
         ListLan(kSlot, 0);
         ConnectLan(kSlot);
@@ -36,8 +46,7 @@ protected:
         return TestSupport::MessageBoxes().Shown();
     }
     DeviceTables::SettingsBlock& Copy() { return DeviceTables::DeviceSettings[kSlot]; }
-    FakeViews views;
-    AutoUpdates::LiveViews live;                // no windows
+    TextsOnly live{language.Texts};
     const DeviceSlots::CurveStoreHooks curves;  // no curve store
     SettingsWrites::Writer writes{curves, live};
 };
