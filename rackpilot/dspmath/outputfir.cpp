@@ -104,8 +104,7 @@ std::optional<std::vector<quint8>> NameBytes(const QString& name) {
 }  // namespace
 
 bool CalcOutputFir(PlotCurves::CurveStore& curves, DeviceSlots::DeviceViews* views, qint16 device,
-                   qint16 output,
-                   const FirFieldsBefore* before) {
+                   qint16 output, const FirFieldsBefore* before) {
     if (!ValidArguments(device, output)) return false;
     const int o = output - 4;
     DeviceTables::ProgramImage& img = DeviceTables::ProgramImages[device];

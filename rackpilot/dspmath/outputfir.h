@@ -36,8 +36,7 @@ struct FirFieldsBefore {
     DeviceTables::FirTapRecord Taps;
 };
 bool CalcOutputFir(PlotCurves::CurveStore& curves, DeviceSlots::DeviceViews* views, qint16 device,
-                   qint16 output,
-                   const FirFieldsBefore* before = nullptr);
+                   qint16 output, const FirFieldsBefore* before = nullptr);
 
 // Crossover mode 2: the FIR from the FIR-mode high-pass and low-pass slope codes and frequencies
 // and the low-latency bit. Without a design (both codes 0, or the engine designs nothing) the FIR
